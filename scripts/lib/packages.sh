@@ -1,0 +1,32 @@
+# Installs the Debian packages that are missing, with apt-get (through sudo when
+# not root). Sourced by the scripts in this folder.
+
+ensure_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+    echo "Installing: ${missing[*]}"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        as_root=(sudo)
+    fi
+    export DEBIAN_FRONTEND=noninteractive
+    "${as_root[@]}" apt-get update -q </dev/null
+    "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
+}
+
+# What building the tutor needs.
+build_packages=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev)
+# What the tests need besides.
+test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps)
+
+build_jobs() {
+    nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,11 @@
+#include "exercises/exercises.hpp"
+
+namespace pelixar {
+
+// Not built yet: the choice leads back to the menu on a cleared screen.
+Entry areas_exercise(Lesson& /*lesson*/)
+{
+    return Entry::run_main_menu;
+}
+
+}  // namespace pelixar

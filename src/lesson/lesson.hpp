@@ -1,0 +1,51 @@
+// The lesson: its state, the surface the pupil sees and the keyboard the pupil
+// types on, passed to every lesson operation. The lesson continues at named
+// entries of the start-up tail instead of returning into its callers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lesson/lesson_state.hpp"
+#include "screen/keyboard.hpp"
+#include "screen/line_input.hpp"
+#include "screen/surface.hpp"
+
+namespace pelixar {
+
+struct Lesson {
+    explicit Lesson(Keyboard& keys) : keyboard(keys) {}
+
+    LessonState state;
+    Surface screen;
+    Keyboard& keyboard;
+};
+
+// Where the run continues: the entries of the start-up tail, each leading to
+// the main menu.
+enum class Entry { start_lesson, restart_lesson, reset_lesson, run_main_menu };
+
+// Thrown by the command word "*": the run continues at restart_lesson,
+// abandoning everything in progress.
+struct RestartLesson {};
+
+// Stops the program at once.
+[[noreturn]] void end_program(Lesson& lesson);
+
+// read_line at the cursor into answer.
+void read_answer(Lesson& lesson, std::string_view prompt);
+
+// move_cursor, then print_text.
+void print_at(Lesson& lesson, int row, int column, std::string_view text,
+              Ending ending = Ending::new_line);
+
+// move_cursor, then print_number.
+void print_number_at(Lesson& lesson, int row, int column, float value,
+                     Ending ending = Ending::new_line);
+
+// The texts the lesson writes are code page 437 bytes; "è" is byte 138 and "°"
+// byte 248. These build such texts from readable pieces.
+inline constexpr char e_grave = static_cast<char>(138);
+inline constexpr char degree_sign = static_cast<char>(248);
+
+}  // namespace pelixar

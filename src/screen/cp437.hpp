@@ -1,0 +1,30 @@
+// Code page 437 and Unicode: the character each byte stands for, and the way
+// back for typed text and scripts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pelixar {
+
+// The character byte code shows on the screen (byte 0 shows as a blank, U+0020).
+char32_t cp437_to_unicode(std::uint8_t code);
+
+// The byte that shows character c; control characters U+0001..U+001F and
+// U+007F map to themselves. nullopt for a character code page 437 lacks.
+std::optional<std::uint8_t> unicode_to_cp437(char32_t c);
+
+// Code page 437 bytes as UTF-8 text.
+std::string cp437_to_utf8(std::string_view bytes);
+
+// One decoded UTF-8 character: its code point and how many bytes it took.
+// A malformed sequence decodes as U+FFFD over one byte.
+struct DecodedChar {
+    char32_t code_point = 0;
+    std::size_t length = 0;
+};
+DecodedChar decode_utf8(std::string_view text);
+
+}  // namespace pelixar

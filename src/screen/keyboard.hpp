@@ -1,0 +1,43 @@
+// The keyboard as the lesson sees it: one blocking call that returns the next
+// key. A frontend shows the surface (and, while a line is typed, a cursor of
+// its own at the surface's text cursor) before it waits.
+#pragma once
+
+#include <cstdint>
+
+namespace pelixar {
+
+class Surface;
+
+struct Key {
+    enum class Kind { character, enter, backspace };
+    Kind kind = Kind::enter;
+    std::uint8_t code = 0;  // the code page 437 byte of a character key
+
+    static constexpr Key character(std::uint8_t byte) { return {Kind::character, byte}; }
+    static constexpr Key enter() { return {Kind::enter, 0}; }
+    static constexpr Key backspace() { return {Kind::backspace, 0}; }
+    friend bool operator==(Key, Key) = default;
+};
+
+class Keyboard {
+public:
+    Keyboard() = default;
+    Keyboard(const Keyboard&) = delete;
+    Keyboard& operator=(const Keyboard&) = delete;
+    virtual ~Keyboard() = default;
+
+    // Blocks until a key arrives. May throw ProgramEnd (the window was closed)
+    // or KeysSpent (a scripted keyboard ran out of keys).
+    virtual Key next_key(const Surface& screen) = 0;
+};
+
+// Thrown by end_program and by a frontend whose window is closed; unwinds to
+// main, which exits 0.
+struct ProgramEnd {};
+
+// Thrown by a scripted keyboard when its script is spent: the run stops while
+// the program waits for a key.
+struct KeysSpent {};
+
+}  // namespace pelixar

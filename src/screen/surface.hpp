@@ -1,0 +1,111 @@
+// The display surface: 320 x 200 pixels of colour numbers 0..3, a 25 x 40 text
+// grid of 8 x 8 cells laid over the same pixels, the text cursor, the last point
+// and the current drawing colour.
+//
+// Contract: no operation ever writes outside the pixel store, whatever its
+// arguments; the cursor always stays inside the grid (rows 1..25, columns 1..40).
+// Text that passes the last row scrolls the whole surface up one text row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pelixar {
+
+inline constexpr int surface_width = 320;
+inline constexpr int surface_height = 200;
+inline constexpr int text_rows = 25;
+inline constexpr int text_columns = 40;
+inline constexpr int cell_size = 8;
+
+using Colour = std::uint8_t;
+
+// How print_text leaves the cursor.
+enum class Ending { new_line, stay };
+
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(Point, Point) = default;
+};
+
+struct TextCursor {
+    int row = 1;
+    int column = 1;
+    friend bool operator==(TextCursor, TextCursor) = default;
+};
+
+class Surface {
+public:
+    Surface();
+
+    // Screen set-up.
+    void set_screen_mode();
+    void set_background_colour(int standard_colour);
+    void hide_key_line();
+    void clear_screen();
+    [[nodiscard]] int background_colour() const { return background_; }
+
+    // Pixels.
+    [[nodiscard]] Colour pixel(int x, int y) const;
+    [[nodiscard]] const std::array<Colour, surface_width * surface_height>& pixels() const
+    {
+        return pixels_;
+    }
+
+    // Text.
+    void move_cursor(double row, double column);
+    void print_text(std::string_view text, Ending ending);
+    void print_number(float value, Ending ending);
+    // Writes one character at the cursor and moves on, wrapping after column 40
+    // without the fit rule (the way prompts and typed characters are written).
+    void put_char(std::uint8_t code);
+    // Puts the cursor on a cell (clamped to the grid), with no wrap pending.
+    void place_cursor(TextCursor cell);
+    void new_line();
+    [[nodiscard]] TextCursor cursor() const { return cursor_; }
+    // True after a character was written in column 40: the next character goes
+    // to column 1 of the next row.
+    [[nodiscard]] bool wrap_pending() const { return wrap_pending_; }
+    // Counts the text rows scrolled away since the surface was made, so a line
+    // editor can follow its own text when the screen scrolls under it.
+    [[nodiscard]] long scroll_count() const { return scroll_count_; }
+
+    // The character shown in a cell, read back from its pixels: the code whose
+    // glyph matches the cell exactly (32 for a blank cell), or unreadable_cell.
+    [[nodiscard]] std::uint8_t char_at(int row, int column) const;
+    // One text row read back, 40 code page 437 bytes.
+    [[nodiscard]] std::string text_row(int row) const;
+    static constexpr std::uint8_t unreadable_cell = 177;
+
+    // Drawing. Coordinates are rounded to the nearest integer; pixels off the
+    // surface are skipped.
+    void draw_line(double x1, double y1, double x2, double y2, int colour = 3);
+    void draw_box(double x1, double y1, double x2, double y2, int colour = 3);
+    void fill_box(double x1, double y1, double x2, double y2, int colour = 3);
+    void plot_point(double x, double y, int colour = 3);
+    void flood_fill(double x, double y, int paint, int border);
+    void turtle_draw(std::string_view commands);
+
+    [[nodiscard]] Point last_point() const { return last_point_; }
+    [[nodiscard]] Colour drawing_colour() const { return drawing_colour_; }
+
+private:
+    void set_pixel(int x, int y, Colour colour);
+    void draw_glyph(int row, int column, std::uint8_t code);
+    void scroll_up();
+    void line_pixels(Point from, Point to, Colour colour);
+
+    std::array<Colour, surface_width * surface_height> pixels_{};
+    TextCursor cursor_;
+    bool wrap_pending_ = false;
+    long scroll_count_ = 0;
+    Point last_point_;
+    Colour drawing_colour_ = 3;
+    bool in_graphics_mode_ = false;
+    int background_ = 0;
+};
+
+}  // namespace pelixar
