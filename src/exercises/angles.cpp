@@ -1,11 +1,229 @@
+// Exercise 5, the angles: on the cut board, 22 angles at the vertices of the
+// pieces are marked one at a time by a coloured fan, and the pupil names each
+// one's kind (R, A or O) and then its measure (90°, 45° or 135°). Every answer
+// is judged through the shared prompts; the count of recognised kinds lives on
+// across runs of the exercise. "f" or "F" at the measure question leaves for
+// the coloured-figure stage.
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "board/board.hpp"
 #include "exercises/exercises.hpp"
+#include "lesson/prompts.hpp"
+#include "screen/numbers.hpp"
 
 namespace pelixar {
 
-// Not built yet: the choice leads back to the menu on a cleared screen.
-Entry run_angles(Lesson& /*lesson*/)
+namespace {
+
+struct AngleKind {
+    std::string_view expected_text;
+    std::string_view expected_text_lower;
+    std::string_view expected_measure;
+};
+
+enum class Kind { right, acute, obtuse };
+
+// The measures end in the degree sign, code page 437 byte 248.
+constexpr std::array<AngleKind, 3> angle_kinds = {{
+    {"R", "r", "90\xF8"},
+    {"A", "a", "45\xF8"},
+    {"O", "o", "135\xF8"},
+}};
+
+constexpr const AngleKind& kind_of(Kind kind)
 {
-    return Entry::run_main_menu;
+    return angle_kinds.at(static_cast<std::size_t>(kind));
+}
+
+struct AngleQuestion {
+    char vertex;
+    int x;
+    int y;
+    int first;  // direction of the fan's first ray, degrees counterclockwise from up
+    int last;
+    int colour;
+    Kind kind;
+};
+
+constexpr std::array<AngleQuestion, 22> angle_questions = {{
+    {'L', 90, 84, -45, 45, 2, Kind::right},     // 1
+    {'L', 90, 84, -135, -45, 1, Kind::right},   // 2
+    {'L', 90, 84, 45, 135, 1, Kind::right},     // 3
+    {'L', 90, 84, 135, 225, 2, Kind::right},    // 4
+    {'I', 130, 116, 45, 135, 2, Kind::right},   // 5
+    {'I', 130, 116, 0, 45, 1, Kind::acute},     // 6
+    {'I', 130, 116, -45, 0, 2, Kind::acute},    // 7
+    {'G', 50, 116, 135, 225, 2, Kind::right},   // 8
+    {'G', 50, 116, 225, 315, 1, Kind::right},   // 9
+    {'D', 10, 148, -90, -45, 2, Kind::acute},   // 10
+    {'D', 10, 148, -45, 0, 1, Kind::acute},     // 11
+    {'A', 10, 20, 180, 225, 2, Kind::acute},    // 12
+    {'B', 170, 20, 90, 135, 2, Kind::acute},    // 13
+    {'B', 170, 20, 135, 180, 1, Kind::acute},   // 14
+    {'E', 170, 84, 0, 135, 2, Kind::obtuse},    // 15
+    {'E', 170, 84, 135, 180, 1, Kind::acute},   // 16
+    {'C', 170, 148, 0, 90, 2, Kind::right},     // 17
+    {'F', 90, 148, 45, 90, 1, Kind::acute},     // 18
+    {'F', 90, 148, -45, 45, 2, Kind::right},    // 19
+    {'F', 90, 148, -90, -45, 1, Kind::acute},   // 20
+    {'H', 130, 52, 135, 180, 1, Kind::acute},   // 21
+    {'H', 130, 52, 180, 315, 2, Kind::obtuse},  // 22
+}};
+
+// Whether the pupil asked at the measure question for the coloured figures.
+enum class MeasureOutcome { answered, coloured_figures };
+
+const std::string kind_prompt = std::string("questo angolo ") + e_grave + "  R  *  A  * O ? ";
+// Its first 40 characters fill row 21, so the degrees are offered on row 22.
+const std::string measure_prompt = std::string("questo angolo     misura") + repeat_char(16, ' ') + "90" +
+                                   degree_sign + " * 45" + degree_sign + " * 135" + degree_sign + " ? ";
+
+void ask_angle_kind(Lesson& lesson)
+{
+    LessonState& state = lesson.state;
+    print_at(lesson, 12, 26, "r = retto     ");
+    print_at(lesson, 14, 26, "a = acuto     ");
+    print_at(lesson, 16, 26, "o = ottuso    ");
+    for (;;) {
+        show_help_line(lesson);
+        lesson.screen.move_cursor(21, 1);
+        read_answer(lesson, kind_prompt);
+        handle_command_word(lesson);
+        if (state.demo_mode == 1) {
+            clear_text_line(lesson, 21);
+            print_at(lesson, 21, 1, std::string("questo angolo ") + e_grave + " ", Ending::stay);
+            lesson.screen.print_text(state.expected_text, Ending::new_line);
+            wait_for_enter(lesson, 23, 25);
+            return;
+        }
+        if (state.answer == state.expected_text || state.answer == state.expected_text_lower) {
+            award_points(lesson);
+            clear_text_line(lesson, 21);
+            state.angles_recognised += 1;
+            print_number_at(lesson, 6, 26, state.angles_recognised);
+            return;
+        }
+        state.answer_is_text = 1;
+        report_wrong_answer(lesson);
+    }
+}
+
+// After a wrong measure expected_text holds the measure itself, which none of
+// the three letters matches, so expected_measure keeps its value.
+void work_out_expected_measure(LessonState& state)
+{
+    for (const Kind kind : {Kind::acute, Kind::right, Kind::obtuse}) {
+        if (state.expected_text == kind_of(kind).expected_text) {
+            state.expected_measure = kind_of(kind).expected_measure;
+        }
+    }
+}
+
+MeasureOutcome ask_angle_measure(Lesson& lesson)
+{
+    LessonState& state = lesson.state;
+    // Each padded to cover the kind legend of its row.
+    print_at(lesson, 12, 26, std::string("  retto=90") + degree_sign + " ");
+    print_at(lesson, 14, 26, std::string(" acuto =45") + degree_sign);
+    print_at(lesson, 16, 26, std::string(" ottuso=135") + degree_sign + " ");
+    for (;;) {
+        show_help_line(lesson);
+        lesson.screen.move_cursor(21, 1);
+        read_answer(lesson, measure_prompt);
+        handle_command_word(lesson);
+        work_out_expected_measure(state);
+        if (state.answer == "f" || state.answer == "F") {
+            return MeasureOutcome::coloured_figures;
+        }
+        if (state.demo_mode == 1) {
+            clear_text_line(lesson, 22);
+            clear_text_line(lesson, 21);
+            print_at(lesson, 21, 1, "Questo angolo     misura ", Ending::stay);
+            lesson.screen.print_text(state.expected_measure, Ending::new_line);
+            wait_for_enter(lesson, 23, 25);
+            clear_text_line(lesson, 22);
+            return MeasureOutcome::answered;
+        }
+        if (state.answer.empty()) {
+            continue;
+        }
+        if (state.answer == state.expected_measure) {
+            award_points(lesson);
+            clear_text_line(lesson, 21);
+            clear_text_line(lesson, 22);
+            print_number_at(lesson, 6, 26, state.angles_recognised);
+            return MeasureOutcome::answered;
+        }
+        state.answer_is_text = 1;
+        state.expected_text = state.expected_measure;
+        report_wrong_answer(lesson);
+    }
+}
+
+MeasureOutcome ask_about_angle(Lesson& lesson, const AngleKind& kind)
+{
+    lesson.state.expected_text = kind.expected_text;
+    lesson.state.expected_text_lower = kind.expected_text_lower;
+    ask_angle_kind(lesson);
+    return ask_angle_measure(lesson);
+}
+
+void close_angles(Lesson& lesson)
+{
+    // Columns 38 to 40 of row 21 are left as they are.
+    print_at(lesson, 21, 1, repeat_char(37, ' '));
+    lesson.screen.move_cursor(22, 1);
+    read_answer(lesson, "INVIO ");
+    handle_command_word(lesson);
+    lesson.screen.clear_screen();
+}
+
+}  // namespace
+
+void draw_angles_board(Lesson& lesson)
+{
+    Surface& screen = lesson.screen;
+    draw_grid(lesson, 2);
+    draw_frame(lesson);
+    for (int cut = 1; cut <= 4; ++cut) {
+        draw_cut(lesson, cut);
+    }
+    // Cut 5 one pixel right of where the later boards draw it.
+    screen.draw_line(131, 116, 131, 52, 1);
+    // The upper-right half of cut 1, to just past the centre, again in cyan.
+    screen.draw_line(170, 20, 88, 86, 1);
+    screen.fill_box(90, 84, 90, 54, 2);
+}
+
+// Each ray leaves the pen at the vertex, so the next point plotted starts the
+// next ray from the same place.
+void draw_angle_fan(Lesson& lesson, int x, int y, int first, int last, int colour)
+{
+    for (int angle = first; angle <= last; ++angle) {
+        lesson.screen.plot_point(x, y, colour);
+        lesson.screen.turtle_draw("ta" + number_text(static_cast<float>(angle)) + "nu10");
+    }
+}
+
+Entry run_angles(Lesson& lesson)
+{
+    lesson.screen.clear_screen();
+    draw_angles_board(lesson);
+    for (std::size_t n = 0; n < angle_questions.size(); ++n) {
+        const AngleQuestion& question = angle_questions.at(n);
+        draw_angle_fan(lesson, question.x, question.y, question.first, question.last, question.colour);
+        if (ask_about_angle(lesson, kind_of(question.kind)) == MeasureOutcome::coloured_figures) {
+            return run_coloured_figures(lesson);
+        }
+        // The last fan stays in view for the closing wait.
+        if (n + 1 < angle_questions.size()) {
+            show_board(lesson);
+        }
+    }
+    close_angles(lesson);
+    return Entry::start_lesson;
 }
 
 }  // namespace pelixar
