@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The Debian package that CPack makes of a build, one check a call:
+#   debian_package.sh BUILD OUT PREFIX make    packs BUILD into a fresh OUT
+#   debian_package.sh BUILD OUT PREFIX depends its control data names the libraries the programs use
+#   debian_package.sh BUILD OUT PREFIX files   it holds the files of the installation in PREFIX, under /usr
+#   debian_package.sh BUILD OUT PREFIX title   its pelixar, unpacked, shows the title screen under Xvfb
+set -euo pipefail
+build=$1
+out=$2
+prefix=$3
+check=$4
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+package() {
+    local packages=("$out"/pelixar_*.deb)
+    if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
+        fail "no single pelixar_*.deb in $out"
+    fi
+    echo "${packages[0]}"
+}
+
+case $check in
+make)
+    rm -rf "$out"
+    mkdir -p "$out"
+    cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+        cat "$out/cpack.log" >&2
+        fail "cpack failed"
+    }
+    deb=$(package)
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    [ "$(basename "$deb")" = "pelixar_${version}_$(dpkg --print-architecture).deb" ] ||
+        fail "the package is called $(basename "$deb")"
+    ;;
+depends)
+    deb=$(package)
+    depends=$(dpkg-deb --field "$deb" Depends)
+    echo "Depends: $depends"
+    for library in libc6 libstdc++6 libgcc-s1 libsdl2-2.0-0 zlib1g; do
+        sed 's/([^)]*)//g; s/[,|]/\n/g' <<<"$depends" | tr -d ' ' | grep -qxF "$library" ||
+            fail "Depends does not name $library"
+    done
+    [ "$(dpkg-deb --field "$deb" Package)" = pelixar ] || fail "the package is not called pelixar"
+    [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "the package names no maintainer"
+    ;;
+files)
+    deb=$(package)
+    packed=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sed 's|^\./usr/||' | LC_ALL=C sort)
+    installed=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+    [ "$packed" = "$installed" ] || fail "the package holds"$'\n'"$packed"$'\n'"and the installation"$'\n'"$installed"
+    ;;
+title)
+    deb=$(package)
+    root=$out/unpacked
+    rm -rf "$root"
+    dpkg-deb --extract "$deb" "$root"
+    shot=$out/title.png
+    rm -f "$shot" "$out/display"
+    # The server picks a free display itself and writes its number when ready,
+    # so tests that run at the same time cannot take the same one.
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$out/display" 2>"$out/xvfb.log" &
+    server=$!
+    trap 'kill "${tutor:-}" "$server" 2>/dev/null || true' EXIT
+    for _ in $(seq 100); do
+        [ -s "$out/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$out/display" ] || fail "Xvfb did not start; see $out/xvfb.log"
+    DISPLAY=:$(cat "$out/display")
+    export DISPLAY
+    "$root/usr/bin/pelixar" </dev/null 2>"$out/pelixar.log" &
+    tutor=$!
+    # The window fills the 800 x 600 screen, each surface pixel 2.5 x 3 screen
+    # pixels; the screenshot is taken once the magenta title box shows.
+    for _ in $(seq 50); do
+        sleep 0.2
+        if import -window root "$shot" 2>/dev/null &&
+            [ "$(convert "$shot" -format "%[hex:p{151,46}]" info:)" = FF55FF ]; then
+            break
+        fi
+    done
+    while read -r x y colour what; do
+        found=$(convert "$shot" -format "%[hex:p{$x,$y}]" info:)
+        [ "$found" = "$colour" ] || fail "the screen shows $found at ($x, $y), $what, not $colour; see $shot"
+    done <<'EOF'
+151 46 FF55FF the magenta box of the title, at surface pixel (60, 15)
+139 295 55FFFF the cyan box of the author line, at (55, 98)
+51 181 0000AA the blue background, at (20, 60)
+EOF
+    grep -q '#FFFFFF' <<<"$(convert "$shot" -format %c histogram:info:-)" || fail "the screen shows no white text"
+    ;;
+*)
+    fail "unknown check $check"
+    ;;
+esac

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# What `cmake --install` puts into a prefix, one check a call:
+#   install_tree.sh BUILD PREFIX install   installs BUILD into a fresh PREFIX
+#   install_tree.sh BUILD PREFIX files     PREFIX holds exactly the expected files
+#   install_tree.sh BUILD PREFIX desktop   the desktop entry passes desktop-file-validate
+#   install_tree.sh BUILD PREFIX manuals   the manual pages format with no warning
+#   install_tree.sh BUILD PREFIX icons     the icons are square PNGs of the board
+set -euo pipefail
+build=$1
+prefix=$2
+check=$3
+
+# Every file of an installation, and nothing else.
+expected_files="bin/pelixar
+bin/pelixar-headless
+share/applications/pelixar.desktop
+share/icons/hicolor/128x128/apps/pelixar.png
+share/icons/hicolor/256x256/apps/pelixar.png
+share/icons/hicolor/48x48/apps/pelixar.png
+share/man/man6/pelixar-headless.6
+share/man/man6/pelixar.6"
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# One colour channel (0 to 255) of one pixel of a PNG, as ImageMagick reads it.
+channel() {
+    local file=$1 x=$2 y=$3 name=$4
+    convert "$file" -format "%[fx:round(255*p{$x,$y}.$name)]" info:
+}
+
+# The pixel as #RRGGBB.
+pixel() {
+    printf '#%02X%02X%02X' "$(channel "$1" "$2" "$3" r)" "$(channel "$1" "$2" "$3" g)" "$(channel "$1" "$2" "$3" b)"
+}
+
+case $check in
+install)
+    rm -rf "$prefix"
+    cmake --install "$build" --prefix "$prefix" >/dev/null
+    ;;
+files)
+    found=$(cd "$prefix" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C sort)
+    [ "$found" = "$expected_files" ] || fail "the installation holds"$'\n'"$found"$'\n'"instead of"$'\n'"$expected_files"
+    for program in pelixar pelixar-headless; do
+        [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+    done
+    ;;
+desktop)
+    entry=$prefix/share/applications/pelixar.desktop
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+    [ -z "$report" ] || fail "desktop-file-validate: $report"
+    for key in 'Name' 'Name\[it\]' 'Comment' 'Comment\[it\]' 'Exec' 'Icon' 'Categories'; do
+        grep -q "^$key=." "$entry" || fail "the desktop entry has no $key"
+    done
+    grep -qx 'Exec=pelixar' "$entry" || fail "the desktop entry does not start pelixar"
+    grep -qx 'Icon=pelixar' "$entry" || fail "the desktop entry does not show the pelixar icon"
+    grep -qx 'Categories=Education;Math;' "$entry" || fail "the desktop entry is not in Education and Math"
+    ;;
+manuals)
+    for page in pelixar pelixar-headless; do
+        file=$prefix/share/man/man6/$page.6
+        warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null) ||
+            fail "man cannot format $page.6: $warnings"
+        [ -z "$warnings" ] || fail "man warns about $page.6:"$'\n'"$warnings"
+        text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$file" 2>/dev/null)
+        grep -q '^NAME' <<<"$text" || fail "$page.6 has no NAME section"
+    done
+    # The headless driver's page names each of its options.
+    headless=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$prefix/share/man/man6/pelixar-headless.6" 2>/dev/null)
+    for option in --keys --png --raw --text --state --scale; do
+        grep -q -- "$option" <<<"$headless" || fail "pelixar-headless.6 does not describe $option"
+    done
+    ;;
+icons)
+    for size in 48 128 256; do
+        icon=$prefix/share/icons/hicolor/${size}x$size/apps/pelixar.png
+        [ "$(identify -format '%m %w %h' "$icon")" = "PNG $size $size" ] || fail "$icon is not a $size x $size PNG"
+    done
+    # In the 256-pixel icon each pixel shows 0.66 x 0.55 screen pixels of the
+    # board, which stands from (10, 20) to (170, 148) with 4 pixels of margin
+    # left and right. Each point below falls inside a single screen pixel.
+    icon=$prefix/share/icons/hicolor/256x256/apps/pelixar.png
+    while read -r x y colour what; do
+        [ "$(pixel "$icon" "$x" "$y")" = "$colour" ] || fail "icon pixel ($x, $y), $what, is $(pixel "$icon" "$x" "$y"), not $colour"
+    done <<'EOF'
+59 40 #FF55FF the magenta grid line y = 36 at x = 45
+203 26 #0000AA the blue inside of the cell at (140, 28)
+188 110 #55FFFF the cyan cut x = 130 at y = 75
+EOF
+    ;;
+*)
+    fail "unknown check $check"
+    ;;
+esac
