@@ -1,0 +1,424 @@
+#include "frontend/sdl_window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/argb_image.hpp"
+#include "frontend/view_layout.hpp"
+#include "screen/cp437.hpp"
+#include "screen/palette.hpp"
+#include "screen/surface.hpp"
+
+namespace pelixar {
+
+namespace {
+
+constexpr Uint64 blink_period_ms = 530;
+
+// SDL's stand-in drivers, which show nothing: with one of them the pupil
+// would face a program that runs where no one can see it.
+bool shows_a_display(std::string_view driver)
+{
+    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
+}
+
+// Without a runtime folder or a socket path the Wayland library cannot find a
+// compositor and would print a complaint of its own besides ours.
+bool may_reach_wayland()
+{
+    const char* socket = SDL_getenv("WAYLAND_DISPLAY");
+    return SDL_getenv("XDG_RUNTIME_DIR") != nullptr || SDL_getenv("WAYLAND_SOCKET") != nullptr ||
+           (socket != nullptr && socket[0] == '/');
+}
+
+// SDL_Init and SDL_Quit as one object, so that the window's other resources
+// are released before the library shuts down. Unless SDL_VIDEODRIVER names a
+// driver, the drivers that show a display are tried in SDL's order.
+class SdlLibrary {
+public:
+    SdlLibrary()
+    {
+        if (SDL_getenv("SDL_VIDEODRIVER") != nullptr) {
+            if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+                throw WindowError(SDL_GetError());
+            }
+            return;
+        }
+        std::string failures;
+        for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+            const char* driver = SDL_GetVideoDriver(i);
+            if (!shows_a_display(driver) || (std::string_view(driver) == "wayland" && !may_reach_wayland())) {
+                continue;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+            if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+                return;
+            }
+            failures += (failures.empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
+        }
+        throw WindowError("no display found" + (failures.empty() ? "" : " (" + failures + ")"));
+    }
+    SdlLibrary(const SdlLibrary&) = delete;
+    SdlLibrary& operator=(const SdlLibrary&) = delete;
+    ~SdlLibrary() { SDL_Quit(); }
+};
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+struct TextureDeleter {
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
+using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
+
+template <typename T> T* checked(T* resource)
+{
+    if (resource == nullptr) {
+        throw WindowError(SDL_GetError());
+    }
+    return resource;
+}
+
+SDL_Rect display_bounds(int display)
+{
+    SDL_Rect bounds{0, 0, 640, 480};
+    SDL_GetDisplayBounds(std::max(display, 0), &bounds);
+    return bounds;
+}
+
+// The size the window takes when it leaves full screen: the largest whole
+// multiple of 320 x 240 that leaves a margin of the display free.
+SDL_Point windowed_size(int display)
+{
+    const SDL_Rect bounds = display_bounds(display);
+    const int scale = std::max(1, std::min(bounds.w * 9 / 10 / 320, bounds.h * 9 / 10 / 240));
+    return {320 * scale, 240 * scale};
+}
+
+// The window is made as large as the display, so that the picture fills the
+// screen even where no window manager honours the full-screen request (a
+// bare X server, as in a kiosk set-up).
+WindowPtr open_window()
+{
+    const SDL_Rect bounds = display_bounds(0);
+    constexpr Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    WindowPtr window(checked(SDL_CreateWindow("Pelixar", bounds.x, bounds.y, bounds.w, bounds.h, flags)));
+    SDL_SetWindowMinimumSize(window.get(), 320, 240);
+    return window;
+}
+
+TexturePtr make_texture(SDL_Renderer* renderer)
+{
+    return TexturePtr(checked(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, surface_width, surface_height)));
+}
+
+// Clears the output to the background colour and puts the image in its 4:3
+// rectangle.
+void present(SDL_Renderer* renderer, SDL_Texture* texture, int background)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer, &width, &height);
+    const ShownRect rect = shown_rect(width, height);
+    const Rgb border = surface_palette(background)[0];
+    SDL_SetRenderDrawColor(renderer, border[0], border[1], border[2], SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer);
+    const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderCopy(renderer, texture, nullptr, &target);
+    SDL_RenderPresent(renderer);
+}
+
+std::optional<int> keypad_digit(SDL_Scancode code)
+{
+    // The scancodes, not the key codes, so that the digits count with Num Lock
+    // off too; SDL numbers them 1..9 then 0.
+    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
+        return code - SDL_SCANCODE_KP_1 + 1;
+    }
+    if (code == SDL_SCANCODE_KP_0) {
+        return 0;
+    }
+    return std::nullopt;
+}
+
+bool is_alt(SDL_Keycode key)
+{
+    return key == SDLK_LALT || key == SDLK_RALT;
+}
+
+// A byte typed as a number on the keypad while Alt is held.
+class AltNumber {
+public:
+    [[nodiscard]] bool active() const { return active_; }
+    void add_digit(int digit)
+    {
+        active_ = true;
+        value_ = std::min(value_ * 10 + digit, 1000);
+    }
+    // The byte typed, if the number is one; the number is then forgotten.
+    std::optional<std::uint8_t> finish()
+    {
+        const bool typed = active_ && value_ >= 1 && value_ <= 255;
+        const int value = value_;
+        *this = {};
+        return typed ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(value)) : std::nullopt;
+    }
+
+private:
+    bool active_ = false;
+    int value_ = 0;
+};
+
+// What was last put on the screen, so that an unchanged screen is not drawn again.
+struct ShownFrame {
+    std::array<Colour, argb_image_pixels> pixels{};
+    int background = -1;
+    TextCursor cursor;
+    bool cursor_on = false;
+};
+
+}  // namespace
+
+struct SdlWindow::Impl {
+    Impl();
+
+    void show(const Surface& screen);
+    void wait_for_events();
+    void handle(const SDL_Event& event);
+    void on_key_down(const SDL_KeyboardEvent& key);
+    void on_key_up(const SDL_KeyboardEvent& key);
+    void on_window_event(const SDL_WindowEvent& event);
+    void type_text(std::string_view utf8);
+    void push(Key key);
+    void toggle_full_screen();
+    [[nodiscard]] Uint64 blink_age() const { return SDL_GetTicks64() - blink_start; }
+
+    SdlLibrary library;
+    WindowPtr window;
+    RendererPtr renderer;
+    TexturePtr texture;
+    bool full_screen = true;
+    SDL_Point windowed = windowed_size(0);  // the size to leave full screen at
+    bool needs_show = true;
+    std::deque<Key> keys;
+    AltNumber alt_number;
+    Uint64 blink_start = 0;
+    std::array<std::uint32_t, argb_image_pixels> image{};
+    ShownFrame shown;
+};
+
+SdlWindow::Impl::Impl()
+{
+    // Nearest filtering keeps the enlarged pixels sharp.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    window = open_window();
+    renderer = RendererPtr(checked(SDL_CreateRenderer(window.get(), -1, 0)));
+    texture = make_texture(renderer.get());
+    SDL_StartTextInput();
+    blink_start = SDL_GetTicks64();
+}
+
+void SdlWindow::Impl::show(const Surface& screen)
+{
+    const TextCursor cursor = typing_cursor_cell(screen);
+    const bool cursor_on = blink_age() / blink_period_ms % 2 == 0;
+    if (!needs_show && shown.pixels == screen.pixels() && shown.background == screen.background_colour() &&
+        shown.cursor == cursor && shown.cursor_on == cursor_on) {
+        return;
+    }
+    to_argb(screen, image.data());
+    if (cursor_on) {
+        draw_typing_cursor(image.data(), cursor);
+    }
+    SDL_UpdateTexture(texture.get(), nullptr, image.data(), surface_width * 4);
+    present(renderer.get(), texture.get(), screen.background_colour());
+    shown = {screen.pixels(), screen.background_colour(), cursor, cursor_on};
+    needs_show = false;
+}
+
+// Sleeps in SDL's wait until an event comes or the cursor must blink, then
+// takes every event already queued.
+void SdlWindow::Impl::wait_for_events()
+{
+    const auto until_blink = static_cast<int>(blink_period_ms - blink_age() % blink_period_ms);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, until_blink) == 0) {
+        return;
+    }
+    handle(event);
+    while (SDL_PollEvent(&event) != 0) {
+        handle(event);
+    }
+}
+
+void SdlWindow::Impl::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        throw ProgramEnd{};
+    case SDL_TEXTINPUT:
+        // The digits of an Alt number may come as text too; the number alone counts.
+        if (!alt_number.active()) {
+            type_text(event.text.text);
+        }
+        break;
+    case SDL_KEYDOWN:
+        on_key_down(event.key);
+        break;
+    case SDL_KEYUP:
+        on_key_up(event.key);
+        break;
+    case SDL_WINDOWEVENT:
+        on_window_event(event.window);
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        texture = make_texture(renderer.get());
+        needs_show = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        needs_show = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::Impl::on_key_down(const SDL_KeyboardEvent& key)
+{
+    const bool alt_held = (key.keysym.mod & KMOD_ALT) != 0;
+    if (alt_held && key.repeat == 0) {
+        if (const auto digit = keypad_digit(key.keysym.scancode)) {
+            alt_number.add_digit(*digit);
+            return;
+        }
+    }
+    switch (key.keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (!alt_held) {
+            push(Key::enter());
+        } else if (key.repeat == 0) {
+            toggle_full_screen();
+        }
+        break;
+    case SDLK_BACKSPACE:
+        push(Key::backspace());
+        break;
+    case SDLK_F11:
+        if (key.repeat == 0) {
+            toggle_full_screen();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::Impl::on_key_up(const SDL_KeyboardEvent& key)
+{
+    if (is_alt(key.keysym.sym)) {
+        if (const auto byte = alt_number.finish()) {
+            push(Key::character(*byte));
+        }
+    }
+}
+
+void SdlWindow::Impl::on_window_event(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        needs_show = true;
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        // The release of Alt may never reach a window without focus.
+        alt_number = {};
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::Impl::type_text(std::string_view utf8)
+{
+    while (!utf8.empty()) {
+        const DecodedChar c = decode_utf8(utf8);
+        if (c.length == 0) {
+            return;
+        }
+        utf8.remove_prefix(std::min(c.length, utf8.size()));
+        // Control characters are never typed text; Enter and Backspace come as keys.
+        if (c.code_point < 0x20 || c.code_point == 0x7F) {
+            continue;
+        }
+        if (const auto byte = unicode_to_cp437(c.code_point)) {
+            push(Key::character(*byte));
+        }
+    }
+}
+
+void SdlWindow::Impl::push(Key key)
+{
+    keys.push_back(key);
+    // The cursor stays lit while the pupil types.
+    blink_start = SDL_GetTicks64();
+}
+
+// Besides asking for full screen, the window is itself sized to cover the
+// display, and sized back on leaving, for the same bare X servers as in
+// open_window.
+void SdlWindow::Impl::toggle_full_screen()
+{
+    SDL_Window* w = window.get();
+    const int display = std::max(SDL_GetWindowDisplayIndex(w), 0);
+    full_screen = !full_screen;
+    if (full_screen) {
+        SDL_GetWindowSize(w, &windowed.x, &windowed.y);
+        const SDL_Rect bounds = display_bounds(display);
+        SDL_SetWindowPosition(w, bounds.x, bounds.y);
+        SDL_SetWindowSize(w, bounds.w, bounds.h);
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_SetWindowFullscreen(w, 0);
+        SDL_SetWindowSize(w, windowed.x, windowed.y);
+        SDL_SetWindowPosition(w, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+    needs_show = true;
+}
+
+SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>())
+{
+}
+
+SdlWindow::~SdlWindow() = default;
+
+Key SdlWindow::next_key(const Surface& screen)
+{
+    while (impl_->keys.empty()) {
+        impl_->show(screen);
+        impl_->wait_for_events();
+    }
+    const Key key = impl_->keys.front();
+    impl_->keys.pop_front();
+    return key;
+}
+
+}  // namespace pelixar

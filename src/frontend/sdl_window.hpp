@@ -1,0 +1,38 @@
+// The tutor's window, which is also the pupil's keyboard. It opens full-screen
+// on the desktop's own mode; Alt+Enter and F11 switch to a resizable window and
+// back. next_key shows the surface in 4:3 proportions with a blinking cursor
+// where the next typed character goes, then sleeps in the event wait until a
+// key arrives. Typed text becomes code page 437 bytes; characters code page
+// 437 lacks are dropped. Holding Alt while typing a number on the keypad types
+// the byte of that number (1 to 255) when Alt is released. Keys are delivered
+// in the order they were typed. Closing the window throws ProgramEnd.
+//
+// SDL stays behind this interface: the header names none of its types.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+
+#include "screen/keyboard.hpp"
+
+namespace pelixar {
+
+// The window could not be opened; what() is SDL's reason.
+struct WindowError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class SdlWindow : public Keyboard {
+public:
+    // Opens the window; throws WindowError when there is no display to open.
+    SdlWindow();
+    ~SdlWindow() override;
+
+    Key next_key(const Surface& screen) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace pelixar

@@ -1,0 +1,241 @@
+// screen_compare: checks a screenshot of the tutor's window against the
+// surface that pelixar-headless drew for the same keys.
+//
+//   screen_compare SHOT.ppm SURFACE.raw BACKGROUND X Y WIDTH HEIGHT SKIP_ROW SKIP_COLUMN
+//
+// SHOT is a binary PPM of the whole screen (8 or 16 bits a sample); SURFACE
+// holds the 64,000 colour numbers of `pelixar-headless --raw`; the window's
+// output covers WIDTH x HEIGHT pixels from X,Y. Every surface pixel is sampled
+// at its centre in the 4:3 rectangle the window computes (shown_rect), and must
+// show its colour through the palette of BACKGROUND; every window pixel outside
+// the rectangle must show colour 0. The text cell SKIP_ROW,SKIP_COLUMN is
+// left out: the window draws its blinking cursor there. Exits 0 on a match, 1
+// on a difference, 2 on bad input.
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontend/view_layout.hpp"
+#include "screen/palette.hpp"
+#include "screen/surface.hpp"
+
+namespace {
+
+using pelixar::Rgb;
+
+constexpr std::size_t surface_pixels = std::size_t{pelixar::surface_width} * pelixar::surface_height;
+
+std::size_t surface_index(int x, int y)
+{
+    return static_cast<std::size_t>(y) * pelixar::surface_width + static_cast<std::size_t>(x);
+}
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    [[nodiscard]] Rgb at(int x, int y) const
+    {
+        const auto i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+
+std::optional<std::string> read_file(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The next header field of a PPM, past blanks and # comments.
+std::optional<int> header_number(const std::string& bytes, std::size_t& at)
+{
+    for (;;) {
+        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])) != 0) {
+            ++at;
+        }
+        if (at < bytes.size() && bytes[at] == '#') {
+            at = bytes.find('\n', at);
+            if (at == std::string::npos) {
+                return std::nullopt;
+            }
+            continue;
+        }
+        break;
+    }
+    int value = 0;
+    const std::size_t start = at;
+    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && value < 1000000) {
+        value = value * 10 + (bytes[at++] - '0');
+    }
+    return at > start ? std::optional<int>(value) : std::nullopt;
+}
+
+// A binary PPM of 8 or 16 bits a sample; 16-bit samples keep their high byte,
+// which holds the whole colour for the 8-bit colours a screen shows.
+std::optional<Image> read_ppm(const std::string& bytes)
+{
+    if (bytes.rfind("P6", 0) != 0) {
+        return std::nullopt;
+    }
+    std::size_t at = 2;
+    const auto width = header_number(bytes, at);
+    const auto height = header_number(bytes, at);
+    const auto maximum = header_number(bytes, at);
+    if (!width || !height || (maximum != 255 && maximum != 65535) || at >= bytes.size()) {
+        return std::nullopt;
+    }
+    ++at;  // the one blank after the header
+    const std::size_t sample_size = maximum == 255 ? 1 : 2;
+    const auto samples = static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) * 3;
+    if ((bytes.size() - at) / sample_size < samples) {
+        return std::nullopt;
+    }
+    Image image{*width, *height, std::vector<std::uint8_t>(samples)};
+    for (std::size_t i = 0; i < samples; ++i) {
+        image.rgb[i] = static_cast<std::uint8_t>(bytes[at + i * sample_size]);
+    }
+    return image;
+}
+
+std::optional<int> number_argument(const char* text)
+{
+    std::istringstream in(text);
+    int value = 0;
+    if (!(in >> value) || !in.eof()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::string describe(Rgb c)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", c[0], c[1], c[2]);
+    return text;
+}
+
+struct Window {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Counts the differences, printing the first few.
+class Differences {
+public:
+    void check(const char* what, int x, int y, Rgb seen, Rgb expected)
+    {
+        if (seen == expected) {
+            return;
+        }
+        if (++count_ <= 5) {
+            std::cout << what << " " << x << "," << y << ": screen shows " << describe(seen) << ", expected "
+                      << describe(expected) << "\n";
+        }
+    }
+    [[nodiscard]] long count() const { return count_; }
+
+private:
+    long count_ = 0;
+};
+
+void compare_surface(const Image& shot, const std::string& surface, int background, Window window,
+                     pelixar::TextCursor skipped, Differences& differences)
+{
+    const auto palette = pelixar::surface_palette(background);
+    const pelixar::ShownRect rect = pelixar::shown_rect(window.width, window.height);
+    for (int y = 0; y < pelixar::surface_height; ++y) {
+        for (int x = 0; x < pelixar::surface_width; ++x) {
+            if (y / pelixar::cell_size + 1 == skipped.row && x / pelixar::cell_size + 1 == skipped.column) {
+                continue;
+            }
+            // The centre of the surface pixel, in whole screen pixels.
+            const int shot_x = window.x + rect.x + (2 * x + 1) * rect.width / (2 * pelixar::surface_width);
+            const int shot_y = window.y + rect.y + (2 * y + 1) * rect.height / (2 * pelixar::surface_height);
+            const auto colour = static_cast<std::uint8_t>(surface[surface_index(x, y)]);
+            differences.check("surface pixel", x, y, shot.at(shot_x, shot_y), palette[colour & 3U]);
+        }
+    }
+}
+
+void compare_border(const Image& shot, int background, Window window, Differences& differences)
+{
+    const Rgb border = pelixar::surface_palette(background)[0];
+    const pelixar::ShownRect rect = pelixar::shown_rect(window.width, window.height);
+    for (int y = 0; y < window.height; ++y) {
+        for (int x = 0; x < window.width; ++x) {
+            const bool inside =
+                x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+            if (!inside) {
+                differences.check("border pixel", x, y, shot.at(window.x + x, window.y + y), border);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 10) {
+        std::cerr << "usage: screen_compare SHOT.ppm SURFACE.raw BACKGROUND X Y WIDTH HEIGHT SKIP_ROW "
+                     "SKIP_COLUMN\n";
+        return 2;
+    }
+    std::vector<int> numbers;
+    for (int i = 3; i < argc; ++i) {
+        const auto value = number_argument(argv[i]);
+        if (!value) {
+            std::cerr << "screen_compare: '" << argv[i] << "' is not a whole number\n";
+            return 2;
+        }
+        numbers.push_back(*value);
+    }
+    const int background = numbers[0];
+    const Window window{numbers[1], numbers[2], numbers[3], numbers[4]};
+    const pelixar::TextCursor skipped{numbers[5], numbers[6]};
+
+    const auto shot_bytes = read_file(argv[1]);
+    const auto shot = shot_bytes ? read_ppm(*shot_bytes) : std::nullopt;
+    if (!shot) {
+        std::cerr << "screen_compare: " << argv[1] << " is not a readable binary PPM\n";
+        return 2;
+    }
+    const auto surface = read_file(argv[2]);
+    if (!surface || surface->size() != surface_pixels) {
+        std::cerr << "screen_compare: " << argv[2] << " does not hold 64,000 colour numbers\n";
+        return 2;
+    }
+    if (window.width <= 0 || window.height <= 0 || window.x < 0 || window.y < 0 ||
+        window.x + window.width > shot->width || window.y + window.height > shot->height) {
+        std::cout << "the window " << window.width << "x" << window.height << "+" << window.x << "+"
+                  << window.y << " is not wholly on the " << shot->width << "x" << shot->height
+                  << " screenshot\n";
+        return 1;
+    }
+
+    Differences differences;
+    compare_surface(*shot, *surface, background, window, skipped, differences);
+    compare_border(*shot, background, window, differences);
+    if (differences.count() != 0) {
+        std::cout << differences.count() << " pixels differ\n";
+        return 1;
+    }
+    std::cout << "the window shows the surface\n";
+    return 0;
+}
