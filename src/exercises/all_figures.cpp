@@ -1,11 +1,146 @@
+// Exercise 6, the names of all the figures: the cut board square with its ten
+// lettered points, twelve figures listed by their vertex letters and named in
+// full beside their labels, a numeric pause, and then the coloured-figure
+// stage, which ends in the menu. A right name here scores nothing.
+#include <array>
+#include <string_view>
+
+#include "board/board.hpp"
+#include "exercises/coloured_figures.hpp"
 #include "exercises/exercises.hpp"
+#include "lesson/prompts.hpp"
+#include "screen/numbers.hpp"
 
 namespace pelixar {
 
-// Not built yet: the choice leads back to the menu on a cleared screen.
-Entry run_all_figures(Lesson& /*lesson*/)
+namespace {
+
+struct VertexLetter {
+    std::string_view letter;
+    int row;
+    int column;
+};
+
+constexpr std::array<VertexLetter, 10> vertex_letters = {{
+    {"A", 2, 1},    // (10, 20), top left corner
+    {"B", 2, 23},   // (170, 20), top right corner
+    {"C", 20, 23},  // (170, 148), bottom right corner
+    {"D", 20, 2},   // (10, 148), bottom left corner
+    {"E", 11, 23},  // (170, 84), middle of the right side
+    {"F", 20, 12},  // (90, 148), middle of the bottom side
+    {"G", 14, 6},   // (50, 116), middle of D-L
+    {"H", 6, 17},   // (130, 52), middle of B-L
+    {"I", 16, 17},  // (130, 116), middle of E-F
+    {"L", 11, 12},  // (90, 84), centre of the square
+}};
+
+struct LabelledFigure {
+    std::string_view label;
+    int row;
+    std::string_view capital_name;  // also shown by demo mode and by the right-answer panel
+    std::string_view small_name;
+};
+
+constexpr std::array<LabelledFigure, 12> labelled_figures = {{
+    {"ABCD", 6, "QUADRATO", "quadrato"},    // the whole board square
+    {"ABD", 7, "TRIANGOLO", "triangolo"},   // half of the square
+    {"ALD", 8, "TRIANGOLO", "triangolo"},   // large triangle
+    {"ABL", 9, "TRIANGOLO", "triangolo"},   // large triangle
+    {"BEIH", 10, "ROMBOIDE", "romboide"},   // parallelogram
+    {"FEC", 11, "TRIANGOLO", "triangolo"},  // medium triangle
+    {"GFIL", 12, "QUADRATO", "quadrato"},   // square piece
+    {"DGF", 13, "TRIANGOLO", "triangolo"},  // small triangle
+    {"HIL", 14, "TRIANGOLO", "triangolo"},  // small triangle
+    {"BEFD", 15, "TRAPEZIO", "trapezio"},   // BEIH, HIL, GFIL and DGF
+    {"BEIL", 16, "TRAPEZIO", "trapezio"},   // BEIH and HIL
+    {"BEFG", 17, "TRAPEZIO", "trapezio"},   // BEIH, HIL and GFIL
+}};
+
+constexpr int labels_column = 25;
+
+// 70 characters: the first 40 fill row 21 and the rest stand on row 22.
+constexpr std::string_view naming_instruction =
+    "SCRIVI I NOMI DELLE FIGURE :TRIANGOLO,   TRAPEZIO, ROMBOIDE , QUADRATO";
+
+void show_figure_labels(Lesson& lesson)
 {
-    return Entry::run_main_menu;
+    print_at(lesson, 3, labels_column, "LE FIGURE");
+    for (const LabelledFigure& figure : labelled_figures) {
+        print_at(lesson, figure.row, labels_column, figure.label);
+    }
+}
+
+void move_to_answer_field(Lesson& lesson)
+{
+    lesson.screen.move_cursor(lesson.state.label_row, lesson.state.label_column);
+}
+
+void label_vertices(Lesson& lesson)
+{
+    for (const VertexLetter& vertex : vertex_letters) {
+        print_at(lesson, vertex.row, vertex.column, vertex.letter);
+    }
+}
+
+// One naming question at the answer field of the next label row; returns when
+// the figure is named right or demo mode has written its name.
+void ask_label_name(Lesson& lesson, std::string_view capital_name, std::string_view small_name)
+{
+    LessonState& state = lesson.state;
+    state.label_row += 1;
+    print_at(lesson, 21, 1, naming_instruction);
+    for (;;) {
+        show_help_line(lesson);
+        move_to_answer_field(lesson);
+        read_answer(lesson, "");
+        handle_command_word(lesson);
+        if (state.demo_mode == 1) {
+            move_to_answer_field(lesson);
+            lesson.screen.print_text(capital_name, Ending::new_line);
+            return;
+        }
+        if (state.answer.empty()) {
+            continue;
+        }
+        if (state.answer == capital_name || state.answer == small_name) {
+            return;
+        }
+        // 11 blanks reach column 40 and so erase the whole typed text.
+        move_to_answer_field(lesson);
+        lesson.screen.print_text(repeat_char(11, ' '), Ending::new_line);
+        state.answer_is_text = 1;
+        state.expected_text = capital_name;
+        report_wrong_answer(lesson);
+        // The report cleared rows 20 to 22, and with them the letters C, D and F.
+        label_vertices(lesson);
+    }
+}
+
+}  // namespace
+
+Entry run_all_figures(Lesson& lesson)
+{
+    lesson.screen.clear_screen();
+    show_board(lesson);
+    label_vertices(lesson);
+    show_pieces(lesson);
+    label_vertices(lesson);
+
+    show_help_line(lesson);
+    lesson.screen.move_cursor(22, 1);
+    read_answer(lesson, "INVIO ");
+    handle_command_word(lesson);
+
+    show_figure_labels(lesson);
+
+    lesson.state.label_row = 5;
+    lesson.state.label_column = 30;
+    for (const LabelledFigure& figure : labelled_figures) {
+        ask_label_name(lesson, figure.capital_name, figure.small_name);
+    }
+
+    finish_figure_step(lesson);
+    return run_coloured_figures(lesson);
 }
 
 }  // namespace pelixar

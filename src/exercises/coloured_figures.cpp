@@ -1,11 +1,143 @@
+// The coloured-figure stage of exercise 6, entered after the naming stage or
+// from the angles exercise: twelve figures of the white board square, the seven
+// pieces and then five trapezoids whose inner cut lines are erased first, are
+// painted one at a time and named by abbreviation. After the twelfth the run
+// goes back to the menu with the score kept.
+#include "exercises/coloured_figures.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "board/board.hpp"
 #include "exercises/exercises.hpp"
+#include "lesson/prompts.hpp"
+#include "screen/line_input.hpp"
+#include "screen/numbers.hpp"
 
 namespace pelixar {
 
-// Not built yet: the choice leads back to the menu on a cleared screen.
-Entry run_coloured_figures(Lesson& /*lesson*/)
+namespace {
+
+struct Line {
+    BoardPoint from;
+    BoardPoint to;
+    int colour = 3;  // 0 erases a cut line by drawing it in the background colour
+};
+
+struct FigureStep {
+    std::array<Line, 5> extra_lines;
+    int extra_line_count;
+    BoardPoint fill_point;
+    std::string_view text_1;  // shown by demo mode and by the right-answer panel
+    std::string_view text_2;
+};
+
+// The lines a step draws after the white pieces, named by the letters of the
+// points they join; G-F starts one pixel right of G, as the cut does.
+constexpr Line line_b_d{{170, 20}, {10, 148}};
+constexpr Line line_g_f{{51, 116}, {90, 148}};
+constexpr Line line_i_l{{130, 116}, {90, 84}};
+constexpr Line line_f_e{{90, 148}, {170, 84}};
+constexpr Line erase_i_h{{130, 116}, {130, 52}, 0};
+constexpr Line erase_i_l{{130, 116}, {90, 84}, 0};
+constexpr Line erase_g_f{{51, 116}, {90, 148}, 0};
+
+// The lines drawn again after an erase restore the border pixels the erased
+// line shared with them, so every figure stays closed.
+constexpr std::array<FigureStep, 12> figure_steps = {{
+    {{}, 0, {40, 60}, "tri", "TRI"},                                                          // ALD
+    {{}, 0, {100, 60}, "tri", "TRI"},                                                         // ABL
+    {{}, 0, {150, 60}, "ro", "RO"},                                                           // BEIH
+    {{}, 0, {150, 120}, "tri", "TRI"},                                                        // FEC
+    {{}, 0, {100, 120}, "QU", "qu"},                                                          // GFIL
+    {{}, 0, {40, 140}, "tri", "TRI"},                                                         // DGF
+    {{}, 0, {100, 90}, "tri", "TRI"},                                                         // HIL
+    {{{erase_i_h, line_b_d, line_g_f, line_i_l}}, 4, {100, 90}, "TRAP", "trap"},              // BEIL
+    {{{erase_i_l, erase_i_h, line_b_d, line_g_f, line_f_e}}, 5, {100, 90}, "TRAP", "trap"},   // BEFG
+    {{{erase_i_l, erase_i_h, erase_g_f, line_b_d, line_f_e}}, 5, {100, 90}, "TRAP", "trap"},  // BEFD
+    {{{erase_i_l, erase_g_f, line_b_d, line_f_e}}, 4, {100, 90}, "TRAP", "trap"},             // DFIH
+    {{{erase_g_f, line_b_d, line_f_e}}, 3, {100, 110}, "TRAP", "trap"},                       // DFIL
+}};
+
+void draw(Surface& screen, const Line& line)
 {
-    return Entry::run_main_menu;
+    screen.draw_line(line.from.x, line.from.y, line.to.x, line.to.y, line.colour);
+}
+
+// 27 blanks, "invio" and 44 blanks: row 21 blanked but for "invio" at columns
+// 28 to 32, and row 22 up to column 36.
+const std::string pause_prompt = repeat_char(27, ' ') + "invio" + repeat_char(44, ' ');
+
+// The square and the lines of its seven pieces, all in white and without
+// grid, with row_top at the value a drawn grid leaves.
+void draw_white_pieces(Lesson& lesson)
+{
+    Surface& screen = lesson.screen;
+    lesson.state.row_top = 132;
+    screen.clear_screen();
+    screen.draw_box(10, 20, 170, 148, 3);
+    screen.draw_line(170, 20, 10, 148);
+    screen.draw_line(170, 84, 90, 148);
+    // Every pixel this clears is drawn again by I-A, which passes through L.
+    screen.draw_line(130, 116, 90, 84, 0);
+    screen.draw_line(130, 116, 10, 20);
+    screen.draw_line(130, 116, 90, 84);
+    screen.draw_line(51, 116, 90, 148);
+    screen.draw_line(130, 116, 130, 52);
+}
+
+void fill_figure(Lesson& lesson, float x, float y)
+{
+    lesson.screen.plot_point(x, y, 2);
+    lesson.screen.flood_fill(x, y, 2, 3);
+}
+
+void show_abbreviation_legend(Lesson& lesson)
+{
+    print_at(lesson, 4, 26, "TRI=TRIANGOLO");
+    print_at(lesson, 6, 26, "QU =QUADRATO");
+    print_at(lesson, 8, 26, "TRAP=TRAPEZIO");
+    print_at(lesson, 10, 26, "RO=ROMBOIDE");
+}
+
+}  // namespace
+
+void finish_figure_step(Lesson& lesson)
+{
+    if (lesson.state.composed_stage == 1) {
+        show_abbreviation_legend(lesson);
+        lesson.state.figure_number += 1;
+        ask_figure_name(lesson);
+        return;
+    }
+    lesson.screen.move_cursor(21, 1);
+    read_number(lesson.screen, lesson.keyboard, pause_prompt, QuestionMark::no);
+}
+
+Entry run_coloured_figures(Lesson& lesson)
+{
+    LessonState& state = lesson.state;
+    state.composed_stage = 1;
+    state.figure_number = 0;
+    state.accepted_answers[2].clear();
+    state.accepted_answers[3].clear();
+    for (const FigureStep& step : figure_steps) {
+        lesson.screen.clear_screen();
+        draw_white_pieces(lesson);
+        for (int n = 0; n < step.extra_line_count; ++n) {
+            draw(lesson.screen, step.extra_lines.at(static_cast<std::size_t>(n)));
+        }
+        state.fill_point_x = static_cast<float>(step.fill_point.x);
+        state.fill_point_y = static_cast<float>(step.fill_point.y);
+        fill_figure(lesson, state.fill_point_x, state.fill_point_y);
+        state.accepted_answers[0] = step.text_1;
+        state.accepted_answers[1] = step.text_2;
+        finish_figure_step(lesson);
+    }
+    wait_for_enter(lesson, 23, 25);
+    lesson.screen.clear_screen();
+    return Entry::reset_lesson;
 }
 
 }  // namespace pelixar
