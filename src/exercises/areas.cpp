@@ -1,11 +1,129 @@
+// Menu item 2, areas of the figures: the board is built cut by cut, then the
+// pupil counts the cells of each of the seven pieces, two half cells making one.
+// A wrong number asks the same question again; the exercise ends at
+// start_lesson, which leads to the main menu.
+#include <array>
+#include <cstddef>
+
+#include "board/board.hpp"
 #include "exercises/exercises.hpp"
+#include "lesson/prompts.hpp"
+#include "screen/numbers.hpp"
 
 namespace pelixar {
+namespace {
 
-// Not built yet: the choice leads back to the menu on a cleared screen.
-Entry areas_exercise(Lesson& /*lesson*/)
+// The areas of pieces 1 to 7 in cells, each derived from the one before,
+// starting from the cells of the whole board; together they make the whole.
+std::array<float, 7> areas_in_cells(const LessonState& state)
 {
-    return Entry::run_main_menu;
+    const float total = state.board_cells * state.board_cells;
+    std::array<float, 7> area{};
+    area[0] = total / 4;
+    area[1] = area[0] / 4;
+    area[2] = area[1] * 2;
+    area[3] = area[2];
+    area[4] = area[3] * 2;
+    area[5] = area[4] / 2;
+    area[6] = area[5] / 2;
+    return area;
+}
+
+void show_hints(Lesson& lesson)
+{
+    print_at(lesson, 4, 23, "CONTA I QUADRATI");
+    print_at(lesson, 6, 23, "DELLA FIGURA", Ending::stay);
+    lesson.screen.print_number(lesson.state.figure_number, Ending::new_line);
+    print_at(lesson, 8, 23, "ATTENZIONE");
+    print_at(lesson, 10, 23, "2 MEZZI=1 QUADRATO");
+}
+
+void show_question(Lesson& lesson)
+{
+    print_at(lesson, 21, 1, "AREA DELLA FIGURA ", Ending::stay);
+    lesson.screen.print_number(lesson.state.figure_number, Ending::stay);
+    lesson.screen.print_text(" ? ", Ending::new_line);
+}
+
+void read_area(Lesson& lesson)
+{
+    LessonState& state = lesson.state;
+    show_help_line(lesson);
+    lesson.screen.move_cursor(21, 25);
+    read_answer(lesson, " ");
+    state.answer_value = number_value(state.answer);
+    handle_command_word(lesson);
+}
+
+// One piece: its label, the hints and the question, asked until the area is
+// right or shown in demo mode.
+void ask_area(Lesson& lesson)
+{
+    LessonState& state = lesson.state;
+    label_figure(lesson);
+    show_hints(lesson);
+    clear_text_line(lesson, 22);
+    clear_text_line(lesson, 21);
+    for (;;) {
+        show_question(lesson);
+        state.demo_text = "AREA FIG. " + number_text(state.figure_number) + " MISURA " +
+                          number_text(state.expected_value) + " UNITA' QUADRATE";
+        // An empty line, "0" and a text without a leading number are read again
+        // without a word.
+        do {
+            read_area(lesson);
+            if (state.demo_mode == 1) {
+                print_at(lesson, 22, 1, state.demo_text);
+                wait_for_enter(lesson, 23, 25);
+                return;
+            }
+        } while (state.answer_value == 0);
+        if (state.answer_value == state.expected_value) {
+            break;
+        }
+        state.answer_is_text = 0;
+        report_wrong_answer(lesson);
+        clear_text_line(lesson, 22);
+    }
+    award_points(lesson);
+    clear_text_line(lesson, 22);
+    show_help_line(lesson);
+    lesson.screen.move_cursor(22, 1);
+    read_answer(lesson, "INVIO ");
+    handle_command_word(lesson);
+}
+
+}  // namespace
+
+Entry areas_exercise(Lesson& lesson)
+{
+    lesson.screen.clear_screen();
+    draw_grid(lesson, 2);
+    wait_for_enter(lesson, 22, 5);
+    draw_cut(lesson, 1);
+    wait_for_enter(lesson, 22, 5);
+    draw_cut(lesson, 2);
+    // The grid goes over the first two cuts once more, in its magenta.
+    draw_grid(lesson, 2);
+    wait_for_enter(lesson, 22, 5);
+    draw_cut(lesson, 3);
+    wait_for_enter(lesson, 22, 5);
+    draw_cut(lesson, 4);
+    wait_for_enter(lesson, 22, 5);
+    draw_cut(lesson, 5);
+
+    const std::array<float, 7> areas = areas_in_cells(lesson.state);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces.at(i);
+        lesson.state.figure_number = static_cast<float>(piece.number);
+        lesson.state.label_row = static_cast<float>(piece.label_row);
+        lesson.state.label_column = static_cast<float>(piece.label_column);
+        lesson.state.expected_value = areas.at(i);
+        ask_area(lesson);
+    }
+
+    lesson.screen.clear_screen();
+    return Entry::start_lesson;
 }
 
 }  // namespace pelixar

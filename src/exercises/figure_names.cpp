@@ -1,11 +1,74 @@
+// Menu item 1, names of the figures: the board is cut into its seven pieces
+// line by line, then each numbered piece is named twice, first on the board
+// with its grid and the list of the three names, then on the pieces alone. The
+// exercise ends at start_lesson, which leads to the main menu.
+#include <array>
+
+#include "board/board.hpp"
 #include "exercises/exercises.hpp"
+#include "lesson/prompts.hpp"
 
 namespace pelixar {
+namespace {
 
-// Not built yet: the choice leads back to the menu on a cleared screen.
-Entry run_figure_names(Lesson& /*lesson*/)
+struct FigureQuestion {
+    int figure_number;
+    int label_row;
+    int label_column;
+    // The first is the one demo mode and the right-answer panel show.
+    std::array<const char*, 4> accepted_answers;
+};
+
+// The seven questions of a pass, in the order they are asked. The square's
+// first answer is the small "quadrato", and the parallelogram lists its small
+// letter before the capital.
+constexpr std::array<FigureQuestion, 7> figure_table = {{
+    {1, 8, 3, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {2, 18, 6, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {3, 14, 11, {"quadrato", "QUADRATO", "Q", "q"}},
+    {4, 9, 18, {"ROMBOIDE", "romboide", "r", "R"}},
+    {5, 5, 8, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {6, 18, 18, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {7, 11, 14, {"TRIANGOLO", "triangolo", "T", "t"}},
+}};
+
+// One pass: each piece gets its number on the board and is named; the labels
+// stay, so after the pass all seven pieces carry their numbers.
+void ask_figure_names(Lesson& lesson)
 {
-    return Entry::run_main_menu;
+    LessonState& state = lesson.state;
+    for (const FigureQuestion& figure : figure_table) {
+        for (std::size_t i = 0; i < figure.accepted_answers.size(); ++i) {
+            state.accepted_answers.at(i) = figure.accepted_answers.at(i);
+        }
+        state.label_row = static_cast<float>(figure.label_row);
+        state.label_column = static_cast<float>(figure.label_column);
+        state.figure_number = static_cast<float>(figure.figure_number);
+        label_figure(lesson);
+        ask_figure_name(lesson);
+    }
+}
+
+}  // namespace
+
+Entry run_figure_names(Lesson& lesson)
+{
+    draw_grid(lesson, 2);
+    wait_for_enter(lesson, 22, 5);
+    draw_cuts_stepwise(lesson);
+    wait_for_enter(lesson, 22, 5);
+    print_at(lesson, 5, 30, "TRIANGOLO");
+    print_at(lesson, 7, 30, "QUADRATO");
+    print_at(lesson, 9, 30, "ROMBOIDE");
+    ask_figure_names(lesson);
+
+    // The second pass names the pieces without the grid and without the list.
+    lesson.screen.clear_screen();
+    draw_frame(lesson);
+    draw_cuts_stepwise(lesson);
+    ask_figure_names(lesson);
+
+    return Entry::start_lesson;
 }
 
 }  // namespace pelixar
