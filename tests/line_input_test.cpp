@@ -60,6 +60,8 @@ TEST(ReadLine, EchoesTypingAfterThePromptAndMovesToTheNextRow)
 TEST(ReadLine, RedoFromStartWritesThePromptAgainOnANewRow)
 {
     Reader r("a,b\n\"ab\"c\nok\n");
+    r.screen.move_cursor(4, 1);
+    r.screen.print_text("* =inizio  - =uscita", Ending::stay);  // the message covers what stood there
     r.screen.move_cursor(3, 1);
     EXPECT_EQ(read_line(r.screen, r.keyboard, "? ", QuestionMark::no), "ok");
     EXPECT_EQ(row_text(r.screen, 3), "? a,b");

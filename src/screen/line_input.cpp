@@ -94,9 +94,17 @@ void write_prompt(Surface& screen, std::string_view prompt, QuestionMark questio
     }
 }
 
+// The message fills its row, so that nothing an earlier text left there (the
+// help line, say) reads as part of it.
 void redo_from_start(Surface& screen)
 {
-    screen.print_text("Redo from start", Ending::new_line);
+    const std::string_view message = "Redo from start";
+    std::string row(message);
+    row.resize(static_cast<std::size_t>(text_columns), ' ');
+    if (screen.cursor().column != 1 || screen.wrap_pending()) {
+        screen.new_line();
+    }
+    screen.print_text(row, Ending::new_line);
 }
 
 }  // namespace
