@@ -1,0 +1,61 @@
+#include "web/page_keyboard.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+
+#include "frontend/argb_image.hpp"
+#include "screen/palette.hpp"
+#include "screen/surface.hpp"
+
+// The page's host object is given to the module as Module.pelixarHost.
+EM_JS(void, show_on_page,
+      (const std::uint8_t* pixels, int pixel_count, int colour0, int colour1, int colour2, int colour3,
+       int cursor_row, int cursor_column, double points, double errors),
+      {
+          Module["pelixarHost"].show({
+              pixels : HEAPU8.subarray(pixels, pixels + pixel_count),
+              palette : [ colour0, colour1, colour2, colour3 ],
+              cursor : {row : cursor_row, column : cursor_column},
+              points : points,
+              errors : errors
+          });
+      });
+
+EM_ASYNC_JS(int, wait_for_page_key, (), { return await Module["pelixarHost"].nextKey(); });
+
+namespace pelixar {
+
+namespace {
+
+int packed_rgb(Rgb colour)
+{
+    return colour[0] << 16 | colour[1] << 8 | colour[2];
+}
+
+Key key_from_code(int code)
+{
+    if (code == page_enter_code) {
+        return Key::enter();
+    }
+    if (code == page_backspace_code) {
+        return Key::backspace();
+    }
+    return Key::character(static_cast<std::uint8_t>(code));
+}
+
+}  // namespace
+
+Key PageKeyboard::next_key(const Surface& screen)
+{
+    const auto palette = surface_palette(screen.background_colour());
+    const TextCursor cursor = typing_cursor_cell(screen);
+    const double points = state_ != nullptr ? state_->points : 0.0;
+    const double errors = state_ != nullptr ? state_->errors : 0.0;
+    show_on_page(screen.pixels().data(), static_cast<int>(screen.pixels().size()), packed_rgb(palette[0]),
+                 packed_rgb(palette[1]), packed_rgb(palette[2]), packed_rgb(palette[3]), cursor.row,
+                 cursor.column, points, errors);
+    return key_from_code(wait_for_page_key());
+}
+
+}  // namespace pelixar

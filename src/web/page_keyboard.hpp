@@ -1,0 +1,31 @@
+// The tutor's keyboard in a web page, which is also its screen. next_key hands
+// the page the surface's colour numbers, the four colours they stand for, the
+// cell of the typing cursor and the score, then awaits the page's next key:
+// the program is suspended (through Asyncify) until the pupil types, so the
+// lesson runs unchanged on the page's single thread.
+//
+// The page answers with a key code: a code page 437 byte (0 to 255), or one of
+// the two codes below. The page script web/page.js speaks the same codes.
+#pragma once
+
+#include "lesson/lesson_state.hpp"
+#include "screen/keyboard.hpp"
+
+namespace pelixar {
+
+inline constexpr int page_enter_code = 256;
+inline constexpr int page_backspace_code = 257;
+
+class PageKeyboard : public Keyboard {
+public:
+    // The score shown to the page comes from this state; it must outlive the
+    // keyboard's use.
+    void report_score_of(const LessonState& state) { state_ = &state; }
+
+    Key next_key(const Surface& screen) override;
+
+private:
+    const LessonState* state_ = nullptr;
+};
+
+}  // namespace pelixar

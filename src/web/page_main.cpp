@@ -1,0 +1,41 @@
+// The two functions the page calls: pelixar_run runs the whole program, from
+// its title screen to the command word "-", and pelixar_typed_byte turns a
+// typed character into the code page 437 byte the program reads. The page may
+// call pelixar_run again after it has returned, for a new run from the start.
+
+#include <emscripten/emscripten.h>
+
+#include <memory>
+
+#include "lesson/lesson.hpp"
+#include "lesson/start_up.hpp"
+#include "screen/cp437.hpp"
+#include "web/page_keyboard.hpp"
+
+extern "C" {
+
+// Returns when the program ends. The page calls it as an asynchronous
+// function, since the program is suspended at every key wait.
+EMSCRIPTEN_KEEPALIVE void pelixar_run()
+{
+    pelixar::PageKeyboard keyboard;
+    const auto lesson = std::make_unique<pelixar::Lesson>(keyboard);
+    keyboard.report_score_of(lesson->state);
+    try {
+        pelixar::run_program(*lesson);
+    } catch (const pelixar::ProgramEnd&) {
+        // The command word "-": the page then says that the program has ended.
+    }
+}
+
+// The byte for Unicode character code_point, or -1 for a character code page
+// 437 lacks and for control characters, which are never typed text.
+EMSCRIPTEN_KEEPALIVE int pelixar_typed_byte(int code_point)
+{
+    if (code_point < 0x20 || code_point == 0x7F) {
+        return -1;
+    }
+    const auto byte = pelixar::unicode_to_cp437(static_cast<char32_t>(code_point));
+    return byte ? *byte : -1;
+}
+}
