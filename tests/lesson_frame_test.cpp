@@ -56,9 +56,12 @@ TEST(MainMenu, ShowsTheSixExercisesAndTheHelpLine)
         int row;
         const char* text;
     } lines[] = {
-        {2, " nomi delle figure del PELIXAR------>1"}, {4, " aree delle figure ------>2"},
-        {6, " basi e altezze delle figure ------>3"},  {8, " frazioni   ------>4"},
-        {10, " angoli    ------>5"},                   {12, " nomi di tutte le figure ------>6"},
+        {2, " nomi delle figure del PELIXAR------>1"},
+        {4, " aree delle figure ------>2"},
+        {6, " basi e altezze delle figure ------>3"},
+        {8, " frazioni   ------>4"},
+        {10, " angoli    ------>5"},
+        {12, " nomi di tutte le figure ------>6"},
         {23, "* =inizio  - =uscita"},
     };
     for (const auto& line : lines) {

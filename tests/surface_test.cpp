@@ -32,7 +32,7 @@ TEST(DrawLine, CoversBothEndsWithOnePixelPerStepInEveryOctant)
 {
     const int cx = 160;
     const int cy = 100;
-    const std::pair<int, int> ends[] = {{30, 7}, {7, 30}, {-7, 30}, {-30, 7},
+    const std::pair<int, int> ends[] = {{30, 7},   {7, 30},   {-7, 30}, {-30, 7},
                                         {-30, -7}, {-7, -30}, {7, -30}, {30, -7}};
     for (const auto& [dx, dy] : ends) {
         Surface s;
@@ -58,8 +58,8 @@ TEST(DrawLine, AShorterLineInTheSameDirectionCoversAPrefix)
     const struct {
         int x1, y1, x2, y2, x3, y3;
     } cases[] = {
-        {170, 20, 10, 148, 90, 84},    // the board's long diagonal and its half
-        {130, 116, 10, 20, 90, 84},    // the other diagonal from I, and I to L
+        {170, 20, 10, 148, 90, 84},  // the board's long diagonal and its half
+        {130, 116, 10, 20, 90, 84},  // the other diagonal from I, and I to L
         {0, 0, 30, 12, 10, 4},
         {5, 199, 300, 81, 55, 179},
     };
@@ -151,9 +151,8 @@ TEST(TurtleDraw, OffsetsOfTenUnitsAtEachEighthOfATurn)
     const struct {
         int angle, dx, dy;
     } cases[] = {
-        {0, 0, -10},  {45, -8, -7}, {90, -12, 0}, {135, -8, 7},   {180, 0, 10},
-        {225, 9, 7},  {-135, 9, 7}, {270, 12, 0}, {-90, 12, 0},   {315, 9, -7},
-        {-45, 9, -7}, {360, 0, -10},
+        {0, 0, -10},  {45, -8, -7}, {90, -12, 0}, {135, -8, 7}, {180, 0, 10}, {225, 9, 7},
+        {-135, 9, 7}, {270, 12, 0}, {-90, 12, 0}, {315, 9, -7}, {-45, 9, -7}, {360, 0, -10},
     };
     for (const auto& c : cases) {
         Surface s;

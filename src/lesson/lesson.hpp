@@ -36,12 +36,10 @@ struct RestartLesson {};
 void read_answer(Lesson& lesson, std::string_view prompt);
 
 // move_cursor, then print_text.
-void print_at(Lesson& lesson, int row, int column, std::string_view text,
-              Ending ending = Ending::new_line);
+void print_at(Lesson& lesson, int row, int column, std::string_view text, Ending ending = Ending::new_line);
 
 // move_cursor, then print_number.
-void print_number_at(Lesson& lesson, int row, int column, float value,
-                     Ending ending = Ending::new_line);
+void print_number_at(Lesson& lesson, int row, int column, float value, Ending ending = Ending::new_line);
 
 // The texts the lesson writes are code page 437 bytes; "è" is byte 138 and "°"
 // byte 248. These build such texts from readable pieces.

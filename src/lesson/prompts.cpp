@@ -125,8 +125,8 @@ void ask_figure_name(Lesson& lesson)
         print_at(lesson, 22, 1, "LA FIGURA ", Ending::stay);
         lesson.screen.print_number(state.figure_number, Ending::stay);
         lesson.screen.print_text(" E' UN ? ", Ending::new_line);
-        state.demo_text = "LA FIGURA " + number_text(state.figure_number) + " E' UN  " +
-                          state.accepted_answers[0];
+        state.demo_text =
+            "LA FIGURA " + number_text(state.figure_number) + " E' UN  " + state.accepted_answers[0];
         do {
             show_help_line(lesson);
             lesson.screen.move_cursor(22, 25);

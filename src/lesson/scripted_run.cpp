@@ -43,8 +43,9 @@ ParsedScript keys_from_script(std::string_view utf8)
     for (std::size_t at = 0; at < utf8.size();) {
         const DecodedChar c = decode_utf8(utf8.substr(at));
         ++position;
-        const auto byte = c.code_point < 0x20 ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c.code_point))
-                                              : unicode_to_cp437(c.code_point);
+        const auto byte = c.code_point < 0x20
+                              ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c.code_point))
+                              : unicode_to_cp437(c.code_point);
         if (!byte || c.code_point == 0xFFFD) {
             parsed.error = ScriptError{position, "character " + std::to_string(position) +
                                                      " of the script has no code page 437 form"};
@@ -93,7 +94,7 @@ std::string number_field(float value)
     char buffer[32];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)error;
-    return std::string(buffer, end);
+    return {buffer, end};
 }
 
 std::string text_field(const std::string& bytes)
@@ -156,8 +157,8 @@ std::string describe_text(const Surface& screen)
         for (const char c : bytes) {
             const auto code = static_cast<std::uint8_t>(c);
             // A blank cell reads as 32; an unmatched cell is shown as U+2592.
-            out += code == Surface::unreadable_cell ? std::string("\u2592")
-                                                    : cp437_to_utf8(std::string(1, c));
+            out +=
+                code == Surface::unreadable_cell ? std::string("\u2592") : cp437_to_utf8(std::string(1, c));
         }
         out += "\n";
     }

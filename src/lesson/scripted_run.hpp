@@ -54,8 +54,7 @@ struct ScriptedRun {
 };
 
 // Runs the program from its title screen until it ends or the keys are spent.
-ScriptedRun run_script(std::vector<Key> keys,
-                       std::function<void(const Surface&)> observer = {});
+ScriptedRun run_script(std::vector<Key> keys, std::function<void(const Surface&)> observer = {});
 
 // The lesson's state, one "name=value" a line: numbers in the shortest form
 // that reads back the same, texts in double quotes as UTF-8.

@@ -45,7 +45,8 @@ using Entry = std::pair<char32_t, std::uint8_t>;
 // The bytes that show a character other than themselves, sorted by character
 // for the way back; printable ASCII needs no table.
 constexpr auto sorted_entries = [] {
-    constexpr std::size_t count = (low_characters.size() - 1) + 1 + high_characters.size();  // 0x01-0x1F, 0x7F, 0x80-0xFF
+    constexpr std::size_t count =
+        (low_characters.size() - 1) + 1 + high_characters.size();  // 0x01-0x1F, 0x7F, 0x80-0xFF
     std::array<Entry, count> entries{};
     std::size_t next = 0;
     for (std::size_t i = 1; i < low_characters.size(); ++i) {
@@ -59,7 +60,8 @@ constexpr auto sorted_entries = [] {
     return entries;
 }();
 
-void append_utf8(std::string& out, char32_t c) {
+void append_utf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -79,22 +81,36 @@ void append_utf8(std::string& out, char32_t c) {
 
 }  // namespace
 
-char32_t cp437_to_unicode(std::uint8_t code) {
-    if (code < 0x20) return low_characters[code];
-    if (code < 0x7F) return code;
-    if (code == 0x7F) return house;
+char32_t cp437_to_unicode(std::uint8_t code)
+{
+    if (code < 0x20) {
+        return low_characters[code];
+    }
+    if (code < 0x7F) {
+        return code;
+    }
+    if (code == 0x7F) {
+        return house;
+    }
     return high_characters[code - 0x80];
 }
 
-std::optional<std::uint8_t> unicode_to_cp437(char32_t c) {
-    if (c < 0x80) return static_cast<std::uint8_t>(c);
-    const auto found = std::lower_bound(sorted_entries.begin(), sorted_entries.end(), c,
-                                        [](const Entry& entry, char32_t key) { return entry.first < key; });
-    if (found == sorted_entries.end() || found->first != c) return std::nullopt;
+std::optional<std::uint8_t> unicode_to_cp437(char32_t c)
+{
+    if (c < 0x80) {
+        return static_cast<std::uint8_t>(c);
+    }
+    const auto* const found =
+        std::lower_bound(sorted_entries.begin(), sorted_entries.end(), c,
+                         [](const Entry& entry, char32_t key) { return entry.first < key; });
+    if (found == sorted_entries.end() || found->first != c) {
+        return std::nullopt;
+    }
     return found->second;
 }
 
-std::string cp437_to_utf8(std::string_view bytes) {
+std::string cp437_to_utf8(std::string_view bytes)
+{
     std::string out;
     out.reserve(bytes.size());
     for (const char byte : bytes) {
@@ -103,12 +119,17 @@ std::string cp437_to_utf8(std::string_view bytes) {
     return out;
 }
 
-DecodedChar decode_utf8(std::string_view text) {
-    if (text.empty()) return {};
+DecodedChar decode_utf8(std::string_view text)
+{
+    if (text.empty()) {
+        return {};
+    }
     constexpr DecodedChar malformed{0xFFFD, 1};
     const auto byte_at = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned lead = byte_at(0);
-    if (lead < 0x80) return {lead, 1};
+    if (lead < 0x80) {
+        return {lead, 1};
+    }
 
     // The allowed range of the second byte is narrowed after some leads, which
     // is what rules out overlong forms, surrogates and values above U+10FFFF.
@@ -122,22 +143,34 @@ DecodedChar decode_utf8(std::string_view text) {
     } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 3;
         code_point = lead & 0x0F;
-        if (lead == 0xE0) second_low = 0xA0;
-        if (lead == 0xED) second_high = 0x9F;
+        if (lead == 0xE0) {
+            second_low = 0xA0;
+        }
+        if (lead == 0xED) {
+            second_high = 0x9F;
+        }
     } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 4;
         code_point = lead & 0x07;
-        if (lead == 0xF0) second_low = 0x90;
-        if (lead == 0xF4) second_high = 0x8F;
+        if (lead == 0xF0) {
+            second_low = 0x90;
+        }
+        if (lead == 0xF4) {
+            second_high = 0x8F;
+        }
     } else {
         return malformed;
     }
-    if (text.size() < length) return malformed;
+    if (text.size() < length) {
+        return malformed;
+    }
     for (std::size_t i = 1; i < length; ++i) {
         const unsigned next = byte_at(i);
         const unsigned low = i == 1 ? second_low : 0x80;
         const unsigned high = i == 1 ? second_high : 0xBF;
-        if (next < low || next > high) return malformed;
+        if (next < low || next > high) {
+            return malformed;
+        }
         code_point = (code_point << 6) | (next & 0x3F);
     }
     return {code_point, length};

@@ -69,8 +69,8 @@ std::string type_line(Surface& screen, Keyboard& keyboard)
         case Key::Kind::backspace:
             if (!typed.empty()) {
                 typed.pop_back();
-                const long cell = first_cell + static_cast<long>(typed.size()) -
-                                  screen.scroll_count() * text_columns;
+                const long cell =
+                    first_cell + static_cast<long>(typed.size()) - screen.scroll_count() * text_columns;
                 const long on_screen = std::max(cell, 0L);
                 const TextCursor place{static_cast<int>(on_screen / text_columns) + 1,
                                        static_cast<int>(on_screen % text_columns) + 1};
@@ -121,8 +121,7 @@ std::string read_line(Surface& screen, Keyboard& keyboard, std::string_view prom
     }
 }
 
-float read_number(Surface& screen, Keyboard& keyboard, std::string_view prompt,
-                  QuestionMark question_mark)
+float read_number(Surface& screen, Keyboard& keyboard, std::string_view prompt, QuestionMark question_mark)
 {
     for (;;) {
         write_prompt(screen, prompt, question_mark);

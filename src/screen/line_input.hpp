@@ -31,7 +31,6 @@ std::string read_line(Surface& screen, Keyboard& keyboard, std::string_view prom
 
 // As read_line, but the field must also read whole as a number; an empty line
 // reads as 0.
-float read_number(Surface& screen, Keyboard& keyboard, std::string_view prompt,
-                  QuestionMark question_mark);
+float read_number(Surface& screen, Keyboard& keyboard, std::string_view prompt, QuestionMark question_mark);
 
 }  // namespace pelixar

@@ -1,10 +1,13 @@
 #include "screen/numbers.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <version>
 
 namespace pelixar {
 
@@ -41,7 +44,10 @@ std::string print_form(float value)
 
 namespace {
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 struct ReadNumber {
     float value = 0;
@@ -55,6 +61,102 @@ float to_single(double value)
     return static_cast<float>(std::clamp(value, -limit, limit));
 }
 
+int digit_value(char c, int base)
+{
+    int digit = -1;
+    if (is_digit(c)) {
+        digit = c - '0';
+    } else if (c >= 'a' && c <= 'f') {
+        digit = c - 'a' + 10;
+    } else if (c >= 'A' && c <= 'F') {
+        digit = c - 'A' + 10;
+    }
+    return digit < base ? digit : -1;
+}
+
+int base_of(char letter)
+{
+    if (letter == 'H' || letter == 'h') {
+        return 16;
+    }
+    if (letter == 'O' || letter == 'o') {
+        return 8;
+    }
+    return 0;
+}
+
+// Hexadecimal or octal digits from `at`, which is just after "&H" or "&O".
+ReadNumber read_based(std::string_view text, std::size_t at, int base, bool negative)
+{
+    ReadNumber result;
+    double value = 0;
+    for (; at < text.size(); ++at) {
+        const int digit = digit_value(text[at], base);
+        if (digit < 0) {
+            break;
+        }
+        value = std::min(value * base + digit, 1e300);
+        result.any_digits = true;
+    }
+    result.value = to_single(negative ? -value : value);
+    result.end = at;
+    return result;
+}
+
+// Appends the digits from `at` to `out`; returns where they end.
+std::size_t copy_digits(std::string_view text, std::size_t at, std::string& out)
+{
+    while (at < text.size() && is_digit(text[at])) {
+        out.push_back(text[at++]);
+    }
+    return at;
+}
+
+// An exponent from `at` appended to `number`; returns where it ends, or `at`
+// itself when no digits follow the letter and its sign.
+std::size_t read_exponent(std::string_view text, std::size_t at, std::string& number)
+{
+    if (at >= text.size() || (text[at] != 'E' && text[at] != 'e' && text[at] != 'D' && text[at] != 'd')) {
+        return at;
+    }
+    std::size_t next = at + 1;
+    std::string exponent = "e";
+    if (next < text.size() && (text[next] == '+' || text[next] == '-')) {
+        exponent.push_back(text[next++]);
+    }
+    const std::size_t digits_start = next;
+    std::string digits;
+    next = copy_digits(text, next, digits);
+    if (next == digits_start) {
+        return at;
+    }
+    // More digits than this only mean zero or overflow.
+    number += exponent + digits.substr(0, 6);
+    return next;
+}
+
+// The text holds only digits, a point and an exponent here.
+double decimal_value(const std::string& number)
+{
+    double value = 0;
+#if defined(__cpp_lib_to_chars)
+    const auto [ptr, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)ptr;
+    const bool out_of_range = error == std::errc::result_out_of_range;
+#else
+    // A library without floating-point from_chars (the browser build's) reads
+    // it with strtod; nothing in the program leaves the "C" locale.
+    errno = 0;
+    value = std::strtod(number.c_str(), nullptr);
+    const bool out_of_range = errno == ERANGE;
+#endif
+    if (out_of_range) {
+        // Underflow gives zero, overflow the largest value.
+        return number.find("e-") != std::string::npos ? 0.0 : std::numeric_limits<double>::max();
+    }
+    return value;
+}
+
 // The grammar read at the start of a text:
 //   number  = blanks [sign] (decimal | based)
 //   decimal = digits ["." digits] [exponent]  |  "." digits [exponent]
@@ -65,96 +167,34 @@ float to_single(double value)
 // precision range are held at its largest value.
 ReadNumber read_number_prefix(std::string_view text)
 {
-    ReadNumber result;
-    std::size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\n')) {
-        ++at;
+    std::size_t at = text.find_first_not_of(" \t\n");
+    if (at == std::string_view::npos) {
+        return {0, text.size(), false};
     }
     bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    if (text[at] == '+' || text[at] == '-') {
         negative = text[at] == '-';
         ++at;
     }
-    if (at + 1 < text.size() && text[at] == '&') {
-        const char base_letter = text[at + 1];
-        const int base = (base_letter == 'H' || base_letter == 'h') ? 16
-                         : (base_letter == 'O' || base_letter == 'o') ? 8
-                                                                        : 0;
-        if (base != 0) {
-            at += 2;
-            double value = 0;
-            while (at < text.size()) {
-                int digit = -1;
-                const char c = text[at];
-                if (is_digit(c)) {
-                    digit = c - '0';
-                } else if (base == 16 && c >= 'a' && c <= 'f') {
-                    digit = c - 'a' + 10;
-                } else if (base == 16 && c >= 'A' && c <= 'F') {
-                    digit = c - 'A' + 10;
-                }
-                if (digit < 0 || digit >= base) {
-                    break;
-                }
-                value = std::min(value * base + digit, 1e300);
-                result.any_digits = true;
-                ++at;
-            }
-            result.value = to_single(negative ? -value : value);
-            result.end = at;
-            return result;
-        }
+    if (at + 1 < text.size() && text[at] == '&' && base_of(text[at + 1]) != 0) {
+        return read_based(text, at + 2, base_of(text[at + 1]), negative);
     }
-    std::string normal;
-    while (at < text.size() && is_digit(text[at])) {
-        normal.push_back(text[at++]);
-        result.any_digits = true;
-    }
+    std::string number = "0";
+    const std::size_t digits_start = at;
+    at = copy_digits(text, at, number);
+    std::size_t digit_count = at - digits_start;
     if (at < text.size() && text[at] == '.') {
-        normal.push_back(text[at++]);
-        while (at < text.size() && is_digit(text[at])) {
-            normal.push_back(text[at++]);
-            result.any_digits = true;
-        }
+        number.push_back('.');
+        const std::size_t fraction_start = ++at;
+        at = copy_digits(text, at, number);
+        digit_count += at - fraction_start;
     }
-    if (!result.any_digits) {
-        result.end = at;
-        return result;
+    if (digit_count == 0) {
+        return {0, at, false};
     }
-    if (at < text.size() && (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
-        std::size_t exp_at = at + 1;
-        std::string exponent = "e";
-        if (exp_at < text.size() && (text[exp_at] == '+' || text[exp_at] == '-')) {
-            exponent.push_back(text[exp_at++]);
-        }
-        bool exp_digits = false;
-        while (exp_at < text.size() && is_digit(text[exp_at])) {
-            // Keep the exponent short enough for the converter; more digits
-            // than this only mean zero or overflow.
-            if (exponent.size() < 8) {
-                exponent.push_back(text[exp_at]);
-            }
-            exp_digits = true;
-            ++exp_at;
-        }
-        if (exp_digits) {
-            normal += exponent;
-            at = exp_at;
-        }
-    }
-    if (normal.front() == '.') {
-        normal.insert(normal.begin(), '0');
-    }
-    double value = 0;
-    const auto [ptr, error] = std::from_chars(normal.data(), normal.data() + normal.size(), value);
-    (void)ptr;
-    if (error == std::errc::result_out_of_range) {
-        // Underflow gives zero, overflow the largest value.
-        value = normal.find("e-") != std::string::npos ? 0.0 : std::numeric_limits<double>::max();
-    }
-    result.value = to_single(negative ? -value : value);
-    result.end = at;
-    return result;
+    at = read_exponent(text, at, number);
+    const double value = decimal_value(number);
+    return {to_single(negative ? -value : value), at, true};
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::string surface_png(const Surface& screen, int scale)
     const int width = surface_width * scale;
     const int height = surface_height * scale;
     std::vector<std::uint8_t> raw;
-    raw.reserve(static_cast<std::size_t>((width + 1) * height));
+    raw.reserve((static_cast<std::size_t>(width) + 1) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // filter type: none
         for (int x = 0; x < width; ++x) {

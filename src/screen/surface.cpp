@@ -103,7 +103,9 @@ void Surface::set_background_colour(int standard_colour)
 }
 
 // This surface has no function-key line: row 25 is always free for text.
-void Surface::hide_key_line() {}
+void Surface::hide_key_line()
+{
+}
 
 void Surface::clear_screen()
 {
@@ -117,7 +119,7 @@ Colour Surface::pixel(int x, int y) const
     if (x < 0 || x >= surface_width || y < 0 || y >= surface_height) {
         return 0;
     }
-    return pixels_[static_cast<std::size_t>(y * surface_width + x)];
+    return pixels_[(static_cast<std::size_t>(y) * surface_width) + static_cast<std::size_t>(x)];
 }
 
 void Surface::set_pixel(int x, int y, Colour colour)
@@ -125,7 +127,7 @@ void Surface::set_pixel(int x, int y, Colour colour)
     if (x < 0 || x >= surface_width || y < 0 || y >= surface_height) {
         return;
     }
-    pixels_[static_cast<std::size_t>(y * surface_width + x)] = colour;
+    pixels_[(static_cast<std::size_t>(y) * surface_width) + static_cast<std::size_t>(x)] = colour;
 }
 
 void Surface::move_cursor(double row, double column)
@@ -142,7 +144,7 @@ void Surface::place_cursor(TextCursor cell)
 
 void Surface::scroll_up()
 {
-    const auto row_pixels = static_cast<std::ptrdiff_t>(cell_size * surface_width);
+    const std::ptrdiff_t row_pixels = std::ptrdiff_t{cell_size} * surface_width;
     std::copy(pixels_.begin() + row_pixels, pixels_.end(), pixels_.begin());
     std::fill(pixels_.end() - row_pixels, pixels_.end(), Colour{0});
     ++scroll_count_;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ inline constexpr int surface_height = 200;
 inline constexpr int text_rows = 25;
 inline constexpr int text_columns = 40;
 inline constexpr int cell_size = 8;
+inline constexpr std::size_t pixel_count = std::size_t{surface_width} * surface_height;
 
 using Colour = std::uint8_t;
 
@@ -50,10 +52,7 @@ public:
 
     // Pixels.
     [[nodiscard]] Colour pixel(int x, int y) const;
-    [[nodiscard]] const std::array<Colour, surface_width * surface_height>& pixels() const
-    {
-        return pixels_;
-    }
+    [[nodiscard]] const std::array<Colour, pixel_count>& pixels() const { return pixels_; }
 
     // Text.
     void move_cursor(double row, double column);
@@ -98,7 +97,7 @@ private:
     void scroll_up();
     void line_pixels(Point from, Point to, Colour colour);
 
-    std::array<Colour, surface_width * surface_height> pixels_{};
+    std::array<Colour, pixel_count> pixels_{};
     TextCursor cursor_;
     bool wrap_pending_ = false;
     long scroll_count_ = 0;
