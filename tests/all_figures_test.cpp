@@ -17,7 +17,7 @@ using testing::run_keys;
 using testing::text_at;
 using testing::to_exercise;
 
-const std::string help_line = "* =inizio  - =uscita";
+using testing::help_line;
 const std::string instruction_top = "SCRIVI I NOMI DELLE FIGURE :TRIANGOLO,";
 const std::string instruction_bottom = " TRAPEZIO, ROMBOIDE , QUADRATO";
 const std::string menu_first_line = " nomi delle figure del PELIXAR------>1";

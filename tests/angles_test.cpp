@@ -29,7 +29,7 @@ using testing::to_exercise;
 const std::string kind_question = cp437("questo angolo è  R  *  A  * O ?");
 const std::string measure_question_top = "questo angolo     misura";
 const std::string measure_question_bottom = cp437("90° * 45° * 135° ?");
-const std::string help_line = "* =inizio  - =uscita";
+using testing::help_line;
 
 // A lesson of its own to draw on, with no keys.
 struct Drawing {
@@ -323,29 +323,8 @@ TEST(AnglesExercise, APupilWhoAnswersAllTwentyTwoRightGainsTwoHundredAnAngleAndG
     EXPECT_EQ(menu.lesson->state.angles_recognised, 22);
 }
 
-// Runs the keys so far and checks what the pupil sees at one place.
-struct Step {
-    const char* keys;  // UTF-8
-    int row;
-    int column;
-    const char* text;  // UTF-8, read from (row, column) on
-    float points;
-    float errors;
-};
-
-void run_steps(const std::string& start, const std::vector<Step>& steps)
-{
-    std::string keys = start;
-    for (const Step& step : steps) {
-        keys += cp437(step.keys);
-        const ScriptedRun run = run_keys(keys);
-        const std::string text = cp437(step.text);
-        const int last = step.column + static_cast<int>(text.size()) - 1;
-        EXPECT_EQ(text_at(run.lesson->screen, step.row, step.column, last), text) << "after " << step.keys;
-        EXPECT_EQ(run.lesson->state.points, step.points) << "after " << step.keys;
-        EXPECT_EQ(run.lesson->state.errors, step.errors) << "after " << step.keys;
-    }
-}
+using testing::run_steps;
+using testing::Step;
 
 TEST(AnglesExercise, AWrongKindAndAWrongMeasureAreReportedWithTheRightOneInThePanel)
 {

@@ -18,8 +18,8 @@ using testing::save_picture;
 using testing::text_at;
 using testing::to_exercise;
 
-const std::string help_line = "* =inizio  - =uscita";
-const std::string demo_wait_row = help_line + "    INVIO";
+using testing::demo_wait_row;
+using testing::help_line;
 
 // The grid's Enter wait and the waits after cuts 1 to 4; none follows cut 5.
 const std::string opening = "\n\n\n\n\n";

@@ -18,8 +18,8 @@ using testing::run_keys;
 using testing::text_at;
 using testing::to_exercise;
 
-const std::string help_line = "* =inizio  - =uscita";
-const std::string demo_wait_row = help_line + "    INVIO";
+using testing::demo_wait_row;
+using testing::help_line;
 const std::string measure_prompt = "NUMERO UNITA' LINEARI ? ";
 
 // The grid's Enter wait and the four waits between the five cuts.
@@ -60,28 +60,8 @@ std::string to_piece(int number, bool demo = false)
     return keys;
 }
 
-// Runs the keys so far and checks one text at its place with the score.
-struct Step {
-    std::string keys;
-    int row;
-    int column;
-    std::string text;
-    float points;
-    float errors;
-};
-
-void run_steps(const std::string& start, const std::vector<Step>& steps)
-{
-    std::string keys = start;
-    for (const Step& step : steps) {
-        keys += step.keys;
-        const ScriptedRun run = run_keys(keys);
-        const int last = step.column + static_cast<int>(step.text.size()) - 1;
-        EXPECT_EQ(text_at(run.lesson->screen, step.row, step.column, last), step.text) << "after " << keys;
-        EXPECT_EQ(run.lesson->state.points, step.points) << "after " << keys;
-        EXPECT_EQ(run.lesson->state.errors, step.errors) << "after " << keys;
-    }
-}
+using testing::run_steps;
+using testing::Step;
 
 TEST(BasesExercise, OpensOnTheBareGridAndCutsItOneLineAtEachEnter)
 {
@@ -295,7 +275,7 @@ TEST(BasesExercise, AWrongBaseRepeatsOnlyTheQuestionRow)
 {
     run_steps(to_piece(1) + "\n", {
                                       {"5\n", 20, 1, "HAI SCRITTO  5  GUARDA MEGLIO", 0, 1},
-                                      {"\n", 18, 28, cp437("giusto è"), -100, 1},
+                                      {"\n", 18, 28, "giusto è", -100, 1},
                                       {"", 19, 28, " 8 ", -100, 1},
                                       {"\n", 21, 1, "BASE DELLA FIGURA  1 ", -100, 1},
                                       {"", 22, 1, measure_prompt, -100, 1},

@@ -13,34 +13,7 @@ namespace {
 using testing::count_colour;
 using testing::row_text;
 
-// A lesson on its own, with the board settings of the start-up tail.
-struct BoardLesson {
-    explicit BoardLesson(std::string_view keys = "") : keyboard(keys_from_bytes(keys)), lesson(keyboard)
-    {
-        lesson.state.board_left = 10;
-        lesson.state.cell_width = 20;
-        lesson.state.board_cells = 8;
-    }
-
-    enum class Outcome { returned, waiting, restarted, ended };
-
-    template <typename Drawing> Outcome run(Drawing drawing)
-    {
-        try {
-            drawing(lesson);
-            return Outcome::returned;
-        } catch (const KeysSpent&) {
-            return Outcome::waiting;
-        } catch (const RestartLesson&) {
-            return Outcome::restarted;
-        } catch (const ProgramEnd&) {
-            return Outcome::ended;
-        }
-    }
-
-    ScriptedKeyboard keyboard;
-    Lesson lesson;
-};
+using BoardLesson = testing::LessonOnItsOwn;
 
 // The five cut lines as the board's geometry gives them.
 struct CutLine {

@@ -21,7 +21,7 @@ using testing::row_text;
 using testing::save_picture;
 using testing::text_at;
 
-const std::string help_line = "* =inizio  - =uscita";
+using testing::help_line;
 
 // The first accepted text of each of the twelve figures, in the order asked.
 constexpr std::array<std::string_view, 12> first_texts = {"tri", "tri",  "ro",   "tri",  "QU",   "tri",
@@ -39,27 +39,14 @@ std::string right_names(int count)
 }
 
 // The coloured-figure stage on its own, on a lesson of its own.
-struct Stage {
-    explicit Stage(std::string_view keys) : keyboard(keys_from_bytes(keys)), lesson(keyboard) {}
-
-    enum class Outcome { returned, waiting, restarted, ended };
+struct Stage : testing::LessonOnItsOwn {
+    explicit Stage(std::string_view keys) : LessonOnItsOwn(keys) {}
 
     Outcome run()
     {
-        try {
-            entry = run_coloured_figures(lesson);
-            return Outcome::returned;
-        } catch (const KeysSpent&) {
-            return Outcome::waiting;
-        } catch (const RestartLesson&) {
-            return Outcome::restarted;
-        } catch (const ProgramEnd&) {
-            return Outcome::ended;
-        }
+        return LessonOnItsOwn::run([this](Lesson& l) { entry = run_coloured_figures(l); });
     }
 
-    ScriptedKeyboard keyboard;
-    Lesson lesson;
     std::optional<Entry> entry;
 };
 

@@ -19,8 +19,8 @@ using testing::save_picture;
 using testing::text_at;
 using testing::to_exercise;
 
-const std::string help_line = "* =inizio  - =uscita";
-const std::string demo_wait_row = help_line + "    INVIO";
+using testing::demo_wait_row;
+using testing::help_line;
 
 // The grid's Enter wait, the four waits between the cuts and the wait after
 // the last cut.

@@ -17,8 +17,8 @@ using testing::run_keys;
 using testing::text_at;
 using testing::to_exercise;
 
-const std::string help_line = "* =inizio  - =uscita";
-const std::string demo_wait_row = help_line + "    INVIO";
+using testing::demo_wait_row;
+using testing::help_line;
 const std::string numerator_question = "NUMERATORE DELLA FRAZIONE ";
 const std::string denominator_question = "DENOMINATORE DELLA FRAZIONE ";
 
@@ -79,28 +79,8 @@ std::string enters(int count)
     return repeat_char(count, '\n');
 }
 
-// Runs the keys so far and checks one text at its place with the score.
-struct Step {
-    std::string keys;
-    int row;
-    int column;
-    std::string text;
-    float points;
-    float errors;
-};
-
-void run_steps(const std::string& start, const std::vector<Step>& steps)
-{
-    std::string keys = start;
-    for (const Step& step : steps) {
-        keys += step.keys;
-        const ScriptedRun run = run_keys(keys);
-        const int last = step.column + static_cast<int>(step.text.size()) - 1;
-        EXPECT_EQ(text_at(run.lesson->screen, step.row, step.column, last), step.text) << "after " << keys;
-        EXPECT_EQ(run.lesson->state.points, step.points) << "after " << keys;
-        EXPECT_EQ(run.lesson->state.errors, step.errors) << "after " << keys;
-    }
-}
+using testing::run_steps;
+using testing::Step;
 
 TEST(FractionsExercise, APupilWhoAnswersEverythingRightAtTheFirstTryGoesThroughThreeStagesToTheMenu)
 {

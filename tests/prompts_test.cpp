@@ -15,31 +15,14 @@ using testing::row_text;
 using testing::text_at;
 
 // One figure-name question on its own, the way exercises ask it.
-struct Question {
-    explicit Question(std::string_view keys) : keyboard(keys_from_bytes(keys)), lesson(keyboard)
+struct Question : testing::LessonOnItsOwn {
+    explicit Question(std::string_view keys) : LessonOnItsOwn(keys)
     {
         lesson.state.figure_number = 1;
         lesson.state.accepted_answers = {"TRIANGOLO", "triangolo", "T", "t"};
     }
 
-    enum class Outcome { returned, waiting, restarted, ended };
-
-    Outcome ask()
-    {
-        try {
-            ask_figure_name(lesson);
-            return Outcome::returned;
-        } catch (const KeysSpent&) {
-            return Outcome::waiting;
-        } catch (const RestartLesson&) {
-            return Outcome::restarted;
-        } catch (const ProgramEnd&) {
-            return Outcome::ended;
-        }
-    }
-
-    ScriptedKeyboard keyboard;
-    Lesson lesson;
+    Outcome ask() { return run(ask_figure_name); }
 };
 
 TEST(FigureName, AsksOnRowTwentyTwoAndTakesEachAcceptedSpelling)

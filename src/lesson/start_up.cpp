@@ -9,14 +9,7 @@ namespace pelixar {
 
 std::string author_line()
 {
-    const std::string_view utf8 = author_line_utf8;
-    std::string bytes;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const DecodedChar c = decode_utf8(utf8.substr(at));
-        bytes.push_back(static_cast<char>(unicode_to_cp437(c.code_point).value_or('?')));
-        at += c.length;
-    }
-    return bytes;
+    return utf8_to_cp437(author_line_utf8);
 }
 
 void show_title_screen(Lesson& lesson)

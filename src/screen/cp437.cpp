@@ -176,4 +176,15 @@ DecodedChar decode_utf8(std::string_view text)
     return {code_point, length};
 }
 
+std::string utf8_to_cp437(std::string_view utf8, std::uint8_t replacement)
+{
+    std::string bytes;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const DecodedChar c = decode_utf8(utf8.substr(at));
+        bytes.push_back(static_cast<char>(unicode_to_cp437(c.code_point).value_or(replacement)));
+        at += c.length;
+    }
+    return bytes;
+}
+
 }  // namespace pelixar

@@ -19,6 +19,10 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t c);
 // Code page 437 bytes as UTF-8 text.
 std::string cp437_to_utf8(std::string_view bytes);
 
+// UTF-8 text as code page 437 bytes, each character code page 437 lacks (and
+// each malformed byte) given as `replacement`.
+std::string utf8_to_cp437(std::string_view utf8, std::uint8_t replacement = '?');
+
 // One decoded UTF-8 character: its code point and how many bytes it took.
 // A malformed sequence decodes as U+FFFD over one byte.
 struct DecodedChar {

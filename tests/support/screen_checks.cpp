@@ -1,5 +1,7 @@
 #include "support/screen_checks.hpp"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -56,15 +58,30 @@ std::string save_picture(const Surface& screen, const std::string& name)
     return path.string();
 }
 
+void run_steps(const std::string& start, const std::vector<Step>& steps)
+{
+    std::string keys = start;
+    for (const Step& step : steps) {
+        keys += cp437(step.keys);
+        const ScriptedRun run = run_keys(keys);
+        const std::string text = cp437(step.text);
+        const int last = step.column + static_cast<int>(text.size()) - 1;
+        EXPECT_EQ(text_at(run.lesson->screen, step.row, step.column, last), text) << "after " << keys;
+        EXPECT_EQ(run.lesson->state.points, step.points) << "after " << keys;
+        EXPECT_EQ(run.lesson->state.errors, step.errors) << "after " << keys;
+    }
+}
+
+LessonOnItsOwn::LessonOnItsOwn(std::string_view keys) : keyboard(keys_from_bytes(keys)), lesson(keyboard)
+{
+    lesson.state.board_left = 10;
+    lesson.state.cell_width = 20;
+    lesson.state.board_cells = 8;
+}
+
 std::string cp437(std::string_view utf8)
 {
-    std::string bytes;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const DecodedChar c = decode_utf8(utf8.substr(at));
-        bytes.push_back(static_cast<char>(unicode_to_cp437(c.code_point).value_or('?')));
-        at += c.length;
-    }
-    return bytes;
+    return utf8_to_cp437(utf8);
 }
 
 }  // namespace pelixar::testing

@@ -3,10 +3,15 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "lesson/scripted_run.hpp"
 
 namespace pelixar::testing {
+
+// The help line on row 23, and the same row while a demo answer waits for Enter.
+inline const std::string help_line = "* =inizio  - =uscita";
+inline const std::string demo_wait_row = help_line + "    INVIO";
 
 // Runs the program on code page 437 bytes (a line feed is Enter, 0x08 Backspace).
 ScriptedRun run_keys(std::string_view keys);
@@ -30,5 +35,43 @@ std::string save_picture(const Surface& screen, const std::string& name);
 
 // Code page 437 bytes from UTF-8 text, for readable expectations ("giusto è").
 std::string cp437(std::string_view utf8);
+
+// One step of a scripted run: after the keys so far and these (UTF-8), the
+// text (UTF-8) stands at (row, column) and the score is as given.
+struct Step {
+    std::string keys;
+    int row;
+    int column;
+    std::string text;
+    float points;
+    float errors;
+};
+void run_steps(const std::string& start, const std::vector<Step>& steps);
+
+// A part of the lesson run on its own, on a lesson of its own with the board
+// settings of the start-up tail.
+class LessonOnItsOwn {
+public:
+    enum class Outcome { returned, waiting, restarted, ended };
+
+    explicit LessonOnItsOwn(std::string_view keys = "");
+
+    template <typename Part> Outcome run(Part part)
+    {
+        try {
+            part(lesson);
+            return Outcome::returned;
+        } catch (const KeysSpent&) {
+            return Outcome::waiting;
+        } catch (const RestartLesson&) {
+            return Outcome::restarted;
+        } catch (const ProgramEnd&) {
+            return Outcome::ended;
+        }
+    }
+
+    ScriptedKeyboard keyboard;
+    Lesson lesson;
+};
 
 }  // namespace pelixar::testing

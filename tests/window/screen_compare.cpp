@@ -1,16 +1,18 @@
 // screen_compare: checks a screenshot of the tutor's window against the
 // surface that pelixar-headless drew for the same keys.
 //
-//   screen_compare SHOT.ppm SURFACE.raw BACKGROUND X Y WIDTH HEIGHT SKIP_ROW SKIP_COLUMN
+//   screen_compare SHOT.ppm SURFACE.raw BACKGROUND X Y WIDTH HEIGHT ROW COLUMN [skip|lit|unlit]
 //
 // SHOT is a binary PPM of the whole screen (8 or 16 bits a sample); SURFACE
 // holds the 64,000 colour numbers of `pelixar-headless --raw`; the window's
 // output covers WIDTH x HEIGHT pixels from X,Y. Every surface pixel is sampled
 // at its centre in the 4:3 rectangle the window computes (shown_rect), and must
 // show its colour through the palette of BACKGROUND; every window pixel outside
-// the rectangle must show colour 0. The text cell SKIP_ROW,SKIP_COLUMN is
-// left out: the window draws its blinking cursor there. Exits 0 on a match, 1
-// on a difference, 2 on bad input.
+// the rectangle must show colour 0. The window draws its blinking cursor in
+// the text cell ROW,COLUMN: with skip (the default) that cell is left out;
+// with lit its two bottom pixel rows must show the cursor's white, with unlit
+// the cell must show the surface alone. Exits 0 on a match, 1 on a
+// difference, 2 on bad input.
 
 #include <cctype>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frontend/view_layout.hpp"
@@ -154,21 +157,43 @@ private:
     long count_ = 0;
 };
 
+enum class CursorCheck { skip, lit, unlit };
+
+std::optional<CursorCheck> cursor_check(std::string_view word)
+{
+    if (word == "skip") {
+        return CursorCheck::skip;
+    }
+    if (word == "lit") {
+        return CursorCheck::lit;
+    }
+    if (word == "unlit") {
+        return CursorCheck::unlit;
+    }
+    return std::nullopt;
+}
+
 void compare_surface(const Image& shot, const std::string& surface, int background, Window window,
-                     pelixar::TextCursor skipped, Differences& differences)
+                     pelixar::TextCursor cursor, CursorCheck check, Differences& differences)
 {
     const auto palette = pelixar::surface_palette(background);
     const pelixar::ShownRect rect = pelixar::shown_rect(window.width, window.height);
     for (int y = 0; y < pelixar::surface_height; ++y) {
         for (int x = 0; x < pelixar::surface_width; ++x) {
-            if (y / pelixar::cell_size + 1 == skipped.row && x / pelixar::cell_size + 1 == skipped.column) {
+            const bool in_cursor_cell =
+                y / pelixar::cell_size + 1 == cursor.row && x / pelixar::cell_size + 1 == cursor.column;
+            if (in_cursor_cell && check == CursorCheck::skip) {
                 continue;
             }
+            // The cursor is the two bottom pixel rows of its cell.
+            const bool in_cursor_bar = in_cursor_cell && check == CursorCheck::lit &&
+                                       y % pelixar::cell_size >= pelixar::cell_size - 2;
             // The centre of the surface pixel, in whole screen pixels.
             const int shot_x = window.x + rect.x + (2 * x + 1) * rect.width / (2 * pelixar::surface_width);
             const int shot_y = window.y + rect.y + (2 * y + 1) * rect.height / (2 * pelixar::surface_height);
             const auto colour = static_cast<std::uint8_t>(surface[surface_index(x, y)]);
-            differences.check("surface pixel", x, y, shot.at(shot_x, shot_y), palette[colour & 3U]);
+            differences.check(in_cursor_bar ? "cursor pixel" : "surface pixel", x, y, shot.at(shot_x, shot_y),
+                              in_cursor_bar ? pelixar::white : palette[colour & 3U]);
         }
     }
 }
@@ -192,13 +217,14 @@ void compare_border(const Image& shot, int background, Window window, Difference
 
 int main(int argc, char** argv)
 {
-    if (argc != 10) {
-        std::cerr << "usage: screen_compare SHOT.ppm SURFACE.raw BACKGROUND X Y WIDTH HEIGHT SKIP_ROW "
-                     "SKIP_COLUMN\n";
+    const auto check = argc == 11 ? cursor_check(argv[10]) : std::optional<CursorCheck>(CursorCheck::skip);
+    if ((argc != 10 && argc != 11) || !check) {
+        std::cerr << "usage: screen_compare SHOT.ppm SURFACE.raw BACKGROUND X Y WIDTH HEIGHT ROW COLUMN "
+                     "[skip|lit|unlit]\n";
         return 2;
     }
     std::vector<int> numbers;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 3; i < 10; ++i) {
         const auto value = number_argument(argv[i]);
         if (!value) {
             std::cerr << "screen_compare: '" << argv[i] << "' is not a whole number\n";
@@ -208,7 +234,7 @@ int main(int argc, char** argv)
     }
     const int background = numbers[0];
     const Window window{numbers[1], numbers[2], numbers[3], numbers[4]};
-    const pelixar::TextCursor skipped{numbers[5], numbers[6]};
+    const pelixar::TextCursor cursor{numbers[5], numbers[6]};
 
     const auto shot_bytes = read_file(argv[1]);
     const auto shot = shot_bytes ? read_ppm(*shot_bytes) : std::nullopt;
@@ -230,7 +256,7 @@ int main(int argc, char** argv)
     }
 
     Differences differences;
-    compare_surface(*shot, *surface, background, window, skipped, differences);
+    compare_surface(*shot, *surface, background, window, cursor, *check, differences);
     compare_border(*shot, background, window, differences);
     if (differences.count() != 0) {
         std::cout << differences.count() << " pixels differ\n";

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "frontend/argb_image.hpp"
@@ -161,6 +164,150 @@ TEST(ShownRect, IsEmptyForAnEmptyOutput)
 {
     EXPECT_EQ(shown_rect(0, 600), ShownRect{});
     EXPECT_EQ(shown_rect(800, -1), ShownRect{});
+}
+
+// Shown sizes along one axis: exact multiples, the 1.2 stretch of 200 rows,
+// and odd sizes that no whole scale fits.
+constexpr int shown_sizes[] = {240, 320, 333, 600, 720, 800, 960, 1000, 1079, 1080, 1280, 1440, 2161};
+
+TEST(SourcePixel, EverySurfacePixelCoversARunOfWholeOutputPixels)
+{
+    for (const int source : {surface_width, surface_height}) {
+        for (const int shown : shown_sizes) {
+            if (shown < source) {
+                continue;
+            }
+            std::vector<int> run(static_cast<std::size_t>(source));
+            int previous = 0;
+            for (int offset = 0; offset < shown; ++offset) {
+                const int pixel = source_pixel(offset, shown, source);
+                ASSERT_TRUE(pixel == previous || pixel == previous + 1)
+                    << "output pixel " << offset << " of " << shown << " shows " << pixel << " after " << previous;
+                ++run[static_cast<std::size_t>(pixel)];
+                previous = pixel;
+            }
+            EXPECT_EQ(source_pixel(0, shown, source), 0);
+            EXPECT_EQ(source_pixel(shown - 1, shown, source), source - 1);
+            // Each run is the whole scale or one more, so no pixel is squeezed.
+            const auto [shortest, longest] = std::minmax_element(run.begin(), run.end());
+            EXPECT_EQ(*shortest, shown / source) << shown << " output pixels for " << source;
+            EXPECT_LE(*longest - *shortest, 1) << shown << " output pixels for " << source;
+        }
+    }
+}
+
+TEST(SourcePixel, TheCentreOfASurfacePixelsAreaShowsThatPixel)
+{
+    for (const int source : {surface_width, surface_height}) {
+        for (const int shown : shown_sizes) {
+            for (int pixel = 0; pixel < source && shown >= source; ++pixel) {
+                const int centre = (2 * pixel + 1) * shown / (2 * source);
+                ASSERT_EQ(source_pixel(centre, shown, source), pixel) << shown << " output pixels";
+            }
+        }
+    }
+}
+
+TEST(OutputBox, HoldsExactlyTheOutputPixelsThatShowTheBox)
+{
+    const SurfaceBox boxes[] = {{0, 0, 320, 200}, {8, 22, 8, 2}, {312, 192, 8, 8}, {0, 0, 1, 1}, {137, 61, 40, 77}};
+    for (const ShownRect rect : {shown_rect(1280, 960), shown_rect(1000, 600), shown_rect(1079, 1201)}) {
+        for (const SurfaceBox box : boxes) {
+            const ShownRect out = output_box(rect, box);
+            for (int x = rect.x; x < rect.x + rect.width; ++x) {
+                const int pixel = source_pixel(x - rect.x, rect.width, surface_width);
+                const bool in_box = pixel >= box.x && pixel < box.x + box.width;
+                ASSERT_EQ(x >= out.x && x < out.x + out.width, in_box) << "output column " << x;
+            }
+            for (int y = rect.y; y < rect.y + rect.height; ++y) {
+                const int pixel = source_pixel(y - rect.y, rect.height, surface_height);
+                const bool in_box = pixel >= box.y && pixel < box.y + box.height;
+                ASSERT_EQ(y >= out.y && y < out.y + out.height, in_box) << "output row " << y;
+            }
+        }
+    }
+}
+
+TEST(OutputBox, OfTheWholeSurfaceIsTheShownRectangle)
+{
+    const ShownRect rect = shown_rect(1000, 600);
+    EXPECT_EQ(output_box(rect, {0, 0, surface_width, surface_height}), rect);
+}
+
+TEST(ChangedBox, IsNothingForTheSameImage)
+{
+    const auto image = image_of(drawn_surface(1));
+    EXPECT_EQ(changed_box(image.data(), image.data()), std::nullopt);
+}
+
+TEST(ChangedBox, BoundsEveryChangedPixel)
+{
+    const auto before = image_of(drawn_surface(1));
+    auto after = before;
+    after[index(17, 3)] ^= 1U;
+    EXPECT_EQ(changed_box(before.data(), after.data()), (SurfaceBox{17, 3, 1, 1}));
+    after[index(2, 150)] ^= 1U;
+    after[index(319, 199)] ^= 1U;
+    EXPECT_EQ(changed_box(before.data(), after.data()), (SurfaceBox{2, 3, 318, 197}));
+}
+
+TEST(ChangedBox, OfABlinkIsTheCursorBar)
+{
+    const auto unlit = image_of(drawn_surface(1));
+    auto lit = unlit;
+    draw_typing_cursor(lit.data(), {16, 23});
+    EXPECT_EQ(changed_box(unlit.data(), lit.data()), (SurfaceBox{176, 126, 8, 2}));
+}
+
+std::vector<std::uint32_t> painted(const std::vector<std::uint32_t>& image, int background, ShownRect rect,
+                                   ShownRect box)
+{
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
+    paint_output(image.data(), background, rect, box, out.data());
+    return out;
+}
+
+TEST(PaintOutput, ShowsEachImagePixelInTheRectangleAndTheBackgroundAround)
+{
+    const Surface screen = drawn_surface(14);
+    const auto image = image_of(screen);
+    const std::uint32_t border = argb_of(surface_palette(14)[0]);
+    for (const auto& [width, height] : {std::pair{1000, 600}, std::pair{800, 800}, std::pair{1280, 960}}) {
+        const ShownRect rect = shown_rect(width, height);
+        const auto out = painted(image, 14, rect, {0, 0, width, height});
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+                const std::uint32_t expected =
+                    inside ? image[index(source_pixel(x - rect.x, rect.width, surface_width),
+                                         source_pixel(y - rect.y, rect.height, surface_height))]
+                           : border;
+                ASSERT_EQ(out[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                              static_cast<std::size_t>(x)],
+                          expected)
+                    << "output pixel " << x << "," << y << " of " << width << "x" << height;
+            }
+        }
+    }
+}
+
+TEST(PaintOutput, APaintedBoxIsThatPartOfTheWholePicture)
+{
+    const auto image = image_of(drawn_surface(1));
+    const int width = 1000;
+    const ShownRect rect = shown_rect(width, 600);
+    const auto whole = painted(image, 1, rect, {0, 0, width, 600});
+    const ShownRect boxes[] = {output_box(rect, {176, 126, 8, 2}), {0, 0, 150, 40}, {80, 590, 900, 10}, {999, 0, 1, 600}};
+    for (const ShownRect box : boxes) {
+        const auto part = painted(image, 1, rect, box);
+        for (int y = 0; y < box.height; ++y) {
+            for (int x = 0; x < box.width; ++x) {
+                ASSERT_EQ(part[static_cast<std::size_t>(y * box.width + x)],
+                          whole[static_cast<std::size_t>((box.y + y) * width + box.x + x)])
+                    << "pixel " << x << "," << y << " of the box at " << box.x << "," << box.y;
+            }
+        }
+    }
 }
 
 }  // namespace
