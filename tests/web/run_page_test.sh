@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds the web page, installs the browser test's one npm package when it is
+# missing, and runs the test against the headless driver given as $1.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/../.." && pwd)
+headless=$1
+
+"$top/scripts/web" >/dev/null
+cd "$top/tests/web"
+if [ ! -d node_modules/playwright-core ]; then
+    npm ci --no-audit --no-fund --loglevel=error
+fi
+PELIXAR_HEADLESS="$headless" exec node --test page.test.mjs </dev/null
