@@ -30,4 +30,8 @@ PromptView look_at_prompt(const Lesson& lesson);
 // True while the cursor waits where the menu prompt leaves it.
 bool at_menu_prompt(const Surface& screen);
 
+// True when the screen holds the menu and nothing else, as it does when the
+// menu follows a cleared screen.
+bool shows_fresh_menu(const Surface& screen);
+
 }  // namespace pelixar::soak

@@ -1,5 +1,7 @@
 #include "soak/soak_run.hpp"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -32,6 +34,12 @@ struct TypedLine {
     std::string text;                  // as the editor holds it at Enter
     std::optional<std::string> field;  // what the line reader makes of it
 };
+
+// The fewest lines each menu item takes from its first prompt to its last,
+// with every question answered right at once or shown in demo mode: the
+// angles take 27 when "f" at their first measure question leaves them for the
+// coloured figures.
+constexpr std::array<long, 7> fewest_lines = {0, 38, 19, 33, 38, 27, 39};
 
 const char* prompt_name(PromptKind kind)
 {
@@ -66,6 +74,7 @@ public:
         pending_.clear();
         at_ = 0;
         menu_seen_ = false;
+        in_menu_ = false;
         exercise_ = 0;
         last_errors_ = 0;
         history_.clear();
@@ -183,6 +192,7 @@ private:
             exercise_ =
                 choice == std::floor(choice) && choice >= 1 && choice <= 6 ? static_cast<int>(choice) : 1;
             ++report_.started[static_cast<std::size_t>(exercise_)];
+            exercise_lines_ = 0;
             return;
         }
         if (field == "p") {
@@ -199,11 +209,23 @@ private:
         if (view.kind == PromptKind::menu) {
             menu_seen_ = true;
             const bool by_star = !history_.empty() && history_.back().field == "*";
+            // Only a choice the menu refused writes the menu over itself.
+            expect((in_menu_ && !by_star) || shows_fresh_menu(lesson_->screen),
+                   "the menu is not shown on a cleared screen");
+            in_menu_ = true;
             if (exercise_ != 0 && !by_star) {
-                ++report_.finished[static_cast<std::size_t>(exercise_)];
+                const auto item = static_cast<std::size_t>(exercise_);
+                expect(exercise_lines_ >= fewest_lines[item], "exercise " + std::to_string(exercise_) +
+                                                                  " came back to the menu after only " +
+                                                                  std::to_string(exercise_lines_) + " lines");
+                ++report_.finished[item];
+                long& fewest = report_.fewest_lines[item];
+                fewest = fewest == 0 ? exercise_lines_ : std::min(fewest, exercise_lines_);
             }
             exercise_ = 0;
         }
+        in_menu_ = in_menu_ && view.kind != PromptKind::demo_question;
+        exercise_lines_ += exercise_ != 0 ? 1 : 0;
         report_.questions_known += view.kind == PromptKind::question ? 1 : 0;
         if (view.kind == PromptKind::unknown && report_.prompts_unknown++ == 0) {
             const TextCursor c = lesson_->screen.cursor();
@@ -238,7 +260,9 @@ private:
     std::vector<Key> pending_;
     std::size_t at_ = 0;
     bool menu_seen_ = false;
+    bool in_menu_ = false;  // from a menu prompt to the demo question
     int exercise_ = 0;
+    long exercise_lines_ = 0;  // typed since the exercise began
     float last_errors_ = 0;
     std::deque<TypedLine> history_;
 };
@@ -314,9 +338,10 @@ std::string describe(const SoakReport& r)
     out << "seed " << r.seed << ": " << r.keys << " keys, " << r.lines << " lines, " << r.runs << " runs in "
         << r.seconds << " s ("
         << static_cast<long>(r.seconds > 0 ? static_cast<double>(r.keys) / r.seconds : 0) << " keys/s)\n";
-    out << "  exercises started/finished:";
+    out << "  exercises started/finished (fewest lines):";
     for (std::size_t item = 1; item <= 6; ++item) {
-        out << "  " << item << ": " << r.started[item] << "/" << r.finished[item];
+        out << "  " << item << ": " << r.started[item] << "/" << r.finished[item] << " ("
+            << r.fewest_lines[item] << ")";
     }
     out << "\n  lines at known questions " << r.questions_known << ", at prompts not recognised "
         << r.prompts_unknown << (r.unknown_example.empty() ? "" : ", the first at " + r.unknown_example)

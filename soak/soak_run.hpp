@@ -22,10 +22,11 @@ struct SoakReport {
     // back to the menu at its own end (not through "*").
     std::array<long, 7> started{};
     std::array<long, 7> finished{};
-    long questions_known = 0;          // lines typed at a question whose answers were known
-    long prompts_unknown = 0;          // lines typed at a prompt the pupil did not recognise
-    std::string unknown_example;       // the cursor and its row at the first of them
-    std::optional<std::string> fault;  // what went wrong, with the run's last lines
+    std::array<long, 7> fewest_lines{};  // of a finished run of the item
+    long questions_known = 0;            // lines typed at a question whose answers were known
+    long prompts_unknown = 0;            // lines typed at a prompt the pupil did not recognise
+    std::string unknown_example;         // the cursor and its row at the first of them
+    std::optional<std::string> fault;    // what went wrong, with the run's last lines
 };
 
 SoakReport soak(std::uint64_t seed, long keys);
