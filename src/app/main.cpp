@@ -1,15 +1,73 @@
 // pelixar: the tutor in its window.
+//
+// With PELIXAR_REPORT_FIRST_FRAME=1 in the environment it also writes to
+// standard error, once, "pelixar: first frame N ms after start", N being the
+// time from the process's start to the title screen's first picture; the
+// window tests hold it to a bound.
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
 
 #include "frontend/sdl_window.hpp"
 #include "lesson/lesson.hpp"
 #include "lesson/start_up.hpp"
 
+namespace {
+
+// Milliseconds since the process started, as the kernel counts it (field 22 of
+// /proc/self/stat, in clock ticks since boot), so that loading the program and
+// its libraries counts too.
+std::optional<long> milliseconds_since_start()
+{
+    std::ifstream stat_file("/proc/self/stat");
+    std::string stat;
+    std::getline(stat_file, stat);
+    // The command name in field 2 may hold blanks; the fields after it do not.
+    const std::size_t name_end = stat.rfind(')');
+    if (name_end == std::string::npos) {
+        return std::nullopt;
+    }
+    std::istringstream fields(stat.substr(name_end + 1));
+    std::string field;
+    for (int number = 3; number < 22 && fields >> field; ++number) {
+    }
+    long long start_ticks = 0;
+    timespec now{};
+    if (!(fields >> start_ticks) || clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
+        return std::nullopt;
+    }
+    const long long ticks_per_second = sysconf(_SC_CLK_TCK);
+    const long long now_ms = static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+    return static_cast<long>(now_ms - start_ticks * 1000 / ticks_per_second);
+}
+
+void report_first_frame()
+{
+    const auto elapsed = milliseconds_since_start();
+    std::cerr << "pelixar: first frame " << (elapsed ? std::to_string(*elapsed) : std::string("?"))
+              << " ms after start" << std::endl;
+}
+
+bool reports_first_frame()
+{
+    const char* setting = std::getenv("PELIXAR_REPORT_FIRST_FRAME");
+    return setting != nullptr && std::string_view(setting) == "1";
+}
+
+}  // namespace
+
 int main()
 {
     try {
-        pelixar::SdlWindow window;
+        pelixar::SdlWindow window(reports_first_frame() ? report_first_frame : std::function<void()>{});
         pelixar::Lesson lesson(window);
         pelixar::run_program(lesson);
     } catch (const pelixar::ProgramEnd&) {

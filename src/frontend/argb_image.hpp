@@ -1,12 +1,16 @@
 // The surface as the window shows it: a 320 x 200 image of ARGB8888 pixels,
 // row by row, each colour number turned into its colour through the palette of
 // the surface's background colour. Also the typing cursor, which the window
-// draws on that image and never into the surface.
+// draws on that image and never into the surface, and the enlarged picture of
+// the image on the window's output, painted a box at a time so that a change
+// (the cursor's blink above all) redraws only the output pixels it touches.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
+#include "frontend/view_layout.hpp"
 #include "screen/surface.hpp"
 
 namespace pelixar {
@@ -24,5 +28,16 @@ TextCursor typing_cursor_cell(const Surface& screen);
 // Paints the two bottom pixel rows of a text cell white on an image that
 // to_argb wrote; a cell outside the grid paints nothing.
 void draw_typing_cursor(std::uint32_t* image, TextCursor cell);
+
+// The smallest box holding every pixel where two images differ; nullopt when
+// they are the same.
+std::optional<SurfaceBox> changed_box(const std::uint32_t* before, const std::uint32_t* after);
+
+// Paints the output pixels of box, on an output where the image is shown in
+// rect (view_layout): a pixel inside rect shows the image pixel source_pixel
+// gives, one outside it colour 0 of the background's palette. Writes
+// box.width * box.height ARGB8888 pixels to out, row by row.
+void paint_output(const std::uint32_t* image, int background, ShownRect rect, ShownRect box,
+                  std::uint32_t* out);
 
 }  // namespace pelixar

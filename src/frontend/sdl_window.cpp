@@ -10,11 +10,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "frontend/argb_image.hpp"
 #include "frontend/view_layout.hpp"
 #include "screen/cp437.hpp"
-#include "screen/palette.hpp"
 #include "screen/surface.hpp"
 
 namespace pelixar {
@@ -74,15 +75,7 @@ public:
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct TextureDeleter {
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-};
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
-using RendererPtr = std::unique_ptr<SDL_Renderer, RendererDeleter>;
-using TexturePtr = std::unique_ptr<SDL_Texture, TextureDeleter>;
 
 template <typename T> T* checked(T* resource)
 {
@@ -110,36 +103,31 @@ SDL_Point windowed_size(int display)
 
 // The window is made as large as the display, so that the picture fills the
 // screen even where no window manager honours the full-screen request (a
-// bare X server, as in a kiosk set-up).
+// bare X server, as in a kiosk set-up). Full screen is asked for once the
+// first picture is shown (SdlWindow::Impl::show).
 WindowPtr open_window()
 {
     const SDL_Rect bounds = display_bounds(0);
-    constexpr Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    constexpr Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     WindowPtr window(checked(SDL_CreateWindow("Pelixar", bounds.x, bounds.y, bounds.w, bounds.h, flags)));
     SDL_SetWindowMinimumSize(window.get(), 320, 240);
     return window;
 }
 
-TexturePtr make_texture(SDL_Renderer* renderer)
+// Paints box of the window surface from the image shown in rect, then hands
+// just that box to the display.
+void show_box(SDL_Window* window, SDL_Surface* output, const std::uint32_t* image, int background,
+              ShownRect rect, ShownRect box, std::vector<std::uint32_t>& painted)
 {
-    return TexturePtr(checked(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                SDL_TEXTUREACCESS_STREAMING, surface_width, surface_height)));
-}
-
-// Clears the output to the background colour and puts the image in its 4:3
-// rectangle.
-void present(SDL_Renderer* renderer, SDL_Texture* texture, int background)
-{
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(renderer, &width, &height);
-    const ShownRect rect = shown_rect(width, height);
-    const Rgb border = surface_palette(background)[0];
-    SDL_SetRenderDrawColor(renderer, border[0], border[1], border[2], SDL_ALPHA_OPAQUE);
-    SDL_RenderClear(renderer);
-    const SDL_Rect target{rect.x, rect.y, rect.width, rect.height};
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
-    SDL_RenderPresent(renderer);
+    painted.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
+    paint_output(image, background, rect, box, painted.data());
+    auto* const target = static_cast<std::uint8_t*>(output->pixels) +
+                         static_cast<std::ptrdiff_t>(box.y) * output->pitch +
+                         static_cast<std::ptrdiff_t>(box.x) * output->format->BytesPerPixel;
+    SDL_ConvertPixels(box.width, box.height, SDL_PIXELFORMAT_ARGB8888, painted.data(), box.width * 4,
+                      output->format->format, target, output->pitch);
+    const SDL_Rect shown{box.x, box.y, box.width, box.height};
+    SDL_UpdateWindowSurfaceRects(window, &shown, 1);
 }
 
 std::optional<int> keypad_digit(SDL_Scancode code)
@@ -183,18 +171,19 @@ private:
     int value_ = 0;
 };
 
-// What was last put on the screen, so that an unchanged screen is not drawn again.
+// What was last put on the window surface, so that only what changed is drawn again.
 struct ShownFrame {
-    std::array<Colour, argb_image_pixels> pixels{};
+    std::array<std::uint32_t, argb_image_pixels> image{};
     int background = -1;
-    TextCursor cursor;
-    bool cursor_on = false;
+    SDL_Surface* output = nullptr;
+    int width = 0;
+    int height = 0;
 };
 
 }  // namespace
 
 struct SdlWindow::Impl {
-    Impl();
+    explicit Impl(std::function<void()> on_first_frame);
 
     void show(const Surface& screen);
     void wait_for_events();
@@ -209,9 +198,8 @@ struct SdlWindow::Impl {
 
     SdlLibrary library;
     WindowPtr window;
-    RendererPtr renderer;
-    TexturePtr texture;
     bool full_screen = true;
+    bool full_screen_asked = false;
     SDL_Point windowed = windowed_size(0);  // the size to leave full screen at
     bool needs_show = true;
     std::deque<Key> keys;
@@ -219,35 +207,65 @@ struct SdlWindow::Impl {
     Uint64 blink_start = 0;
     std::array<std::uint32_t, argb_image_pixels> image{};
     ShownFrame shown;
+    std::vector<std::uint32_t> painted;
+    std::function<void()> first_frame_shown;
 };
 
-SdlWindow::Impl::Impl()
+SdlWindow::Impl::Impl(std::function<void()> on_first_frame) : first_frame_shown(std::move(on_first_frame))
 {
-    // Nearest filtering keeps the enlarged pixels sharp.
+    // Nearest filtering keeps the enlarged pixels sharp wherever SDL itself
+    // scales the window surface (a high-DPI output through a texture).
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Without this hint SDL makes an X11 window surface a texture that OpenGL
+    // (rendered in software on many school PCs) uploads and presents whole at
+    // every blink; with it the surface is a shared-memory image of which only
+    // the changed boxes are sent.
+    if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
     window = open_window();
-    renderer = RendererPtr(checked(SDL_CreateRenderer(window.get(), -1, 0)));
-    texture = make_texture(renderer.get());
+    checked(SDL_GetWindowSurface(window.get()));
     SDL_StartTextInput();
     blink_start = SDL_GetTicks64();
 }
 
+// Draws the surface and the cursor. On the output last drawn, with the same
+// background, only the box where they changed is drawn again; a blink redraws
+// just the cursor's bar.
 void SdlWindow::Impl::show(const Surface& screen)
 {
-    const TextCursor cursor = typing_cursor_cell(screen);
-    const bool cursor_on = blink_age() / blink_period_ms % 2 == 0;
-    if (!needs_show && shown.pixels == screen.pixels() && shown.background == screen.background_colour() &&
-        shown.cursor == cursor && shown.cursor_on == cursor_on) {
+    to_argb(screen, image.data());
+    if (blink_age() / blink_period_ms % 2 == 0) {
+        draw_typing_cursor(image.data(), typing_cursor_cell(screen));
+    }
+    SDL_Surface* const output = SDL_GetWindowSurface(window.get());
+    if (output == nullptr) {
         return;
     }
-    to_argb(screen, image.data());
-    if (cursor_on) {
-        draw_typing_cursor(image.data(), cursor);
+    const int background = screen.background_colour();
+    const ShownRect rect = shown_rect(output->w, output->h);
+    const bool whole = needs_show || output != shown.output || output->w != shown.width ||
+                       output->h != shown.height || background != shown.background;
+    ShownRect box{0, 0, output->w, output->h};
+    if (!whole) {
+        const std::optional<SurfaceBox> changed = changed_box(shown.image.data(), image.data());
+        if (!changed) {
+            return;
+        }
+        box = output_box(rect, *changed);
     }
-    SDL_UpdateTexture(texture.get(), nullptr, image.data(), surface_width * 4);
-    present(renderer.get(), texture.get(), screen.background_colour());
-    shown = {screen.pixels(), screen.background_colour(), cursor, cursor_on};
+    show_box(window.get(), output, image.data(), background, rect, box, painted);
+    shown = {image, background, output, output->w, output->h};
     needs_show = false;
+    if (first_frame_shown) {
+        std::exchange(first_frame_shown, nullptr)();
+    }
+    if (!full_screen_asked) {
+        // Asked only now because SDL then waits up to 100 ms for a window
+        // manager to answer, which would hold back the title screen.
+        SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+        full_screen_asked = true;
+    }
 }
 
 // Sleeps in SDL's wait until an event comes or the cursor must blink, then
@@ -284,13 +302,6 @@ void SdlWindow::Impl::handle(const SDL_Event& event)
         break;
     case SDL_WINDOWEVENT:
         on_window_event(event.window);
-        break;
-    case SDL_RENDER_DEVICE_RESET:
-        texture = make_texture(renderer.get());
-        needs_show = true;
-        break;
-    case SDL_RENDER_TARGETS_RESET:
-        needs_show = true;
         break;
     default:
         break;
@@ -404,7 +415,8 @@ void SdlWindow::Impl::toggle_full_screen()
     needs_show = true;
 }
 
-SdlWindow::SdlWindow() : impl_(std::make_unique<Impl>())
+SdlWindow::SdlWindow(std::function<void()> first_frame_shown)
+    : impl_(std::make_unique<Impl>(std::move(first_frame_shown)))
 {
 }
 

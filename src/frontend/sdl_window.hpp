@@ -10,6 +10,7 @@
 // SDL stays behind this interface: the header names none of its types.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -25,7 +26,9 @@ struct WindowError : std::runtime_error {
 class SdlWindow : public Keyboard {
 public:
     // Opens the window; throws WindowError when there is no display to open.
-    SdlWindow();
+    // first_frame_shown, when given, is called once, right after the first
+    // picture has been handed to the display.
+    explicit SdlWindow(std::function<void()> first_frame_shown = {});
     ~SdlWindow() override;
 
     Key next_key(const Surface& screen) override;

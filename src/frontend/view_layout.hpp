@@ -1,11 +1,14 @@
 // Where the window puts the surface: the largest rectangle of 4:3 proportions
 // (so each surface pixel is 1.2 times taller than wide, as on the screens the
 // tutor was drawn for) that fits the window's output, centred. The rest of the
-// output shows the background colour.
+// output shows the background colour. Inside the rectangle each output pixel
+// shows the surface pixel under its centre, so every surface pixel covers a
+// block of whole output pixels and the picture stays sharp.
 #pragma once
 
 namespace pelixar {
 
+// A rectangle of output pixels, [x, x + width) by [y, y + height).
 struct ShownRect {
     int x = 0;
     int y = 0;
@@ -14,9 +17,27 @@ struct ShownRect {
     friend bool operator==(ShownRect, ShownRect) = default;
 };
 
-// Output sizes are in output pixels (SDL_GetRendererOutputSize), which differ
-// from window coordinates on high-DPI screens. An empty output gives an empty
-// rectangle.
+// A box of surface pixels, [x, x + width) by [y, y + height).
+struct SurfaceBox {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    friend bool operator==(SurfaceBox, SurfaceBox) = default;
+};
+
+// Output sizes are in output pixels (the window surface's own size), which
+// differ from window coordinates on high-DPI screens. An empty output gives an
+// empty rectangle.
 ShownRect shown_rect(int output_width, int output_height);
+
+// Along one axis: the surface pixel (0 to source - 1) that output pixel
+// `offset` (0 to shown - 1, counted from the rectangle's edge) shows, when
+// `source` surface pixels are shown on `shown` output pixels.
+int source_pixel(int offset, int shown, int source);
+
+// The output pixels of rect that show the surface pixels of box, so that a
+// change to those surface pixels is shown by redrawing only them.
+ShownRect output_box(ShownRect rect, SurfaceBox box);
 
 }  // namespace pelixar

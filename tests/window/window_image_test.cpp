@@ -182,7 +182,8 @@ TEST(SourcePixel, EverySurfacePixelCoversARunOfWholeOutputPixels)
             for (int offset = 0; offset < shown; ++offset) {
                 const int pixel = source_pixel(offset, shown, source);
                 ASSERT_TRUE(pixel == previous || pixel == previous + 1)
-                    << "output pixel " << offset << " of " << shown << " shows " << pixel << " after " << previous;
+                    << "output pixel " << offset << " of " << shown << " shows " << pixel << " after "
+                    << previous;
                 ++run[static_cast<std::size_t>(pixel)];
                 previous = pixel;
             }
@@ -210,7 +211,8 @@ TEST(SourcePixel, TheCentreOfASurfacePixelsAreaShowsThatPixel)
 
 TEST(OutputBox, HoldsExactlyTheOutputPixelsThatShowTheBox)
 {
-    const SurfaceBox boxes[] = {{0, 0, 320, 200}, {8, 22, 8, 2}, {312, 192, 8, 8}, {0, 0, 1, 1}, {137, 61, 40, 77}};
+    const SurfaceBox boxes[] = {
+        {0, 0, 320, 200}, {8, 22, 8, 2}, {312, 192, 8, 8}, {0, 0, 1, 1}, {137, 61, 40, 77}};
     for (const ShownRect rect : {shown_rect(1280, 960), shown_rect(1000, 600), shown_rect(1079, 1201)}) {
         for (const SurfaceBox box : boxes) {
             const ShownRect out = output_box(rect, box);
@@ -262,7 +264,8 @@ TEST(ChangedBox, OfABlinkIsTheCursorBar)
 std::vector<std::uint32_t> painted(const std::vector<std::uint32_t>& image, int background, ShownRect rect,
                                    ShownRect box)
 {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(box.width) *
+                                   static_cast<std::size_t>(box.height));
     paint_output(image.data(), background, rect, box, out.data());
     return out;
 }
@@ -277,7 +280,8 @@ TEST(PaintOutput, ShowsEachImagePixelInTheRectangleAndTheBackgroundAround)
         const auto out = painted(image, 14, rect, {0, 0, width, height});
         for (int y = 0; y < height; ++y) {
             for (int x = 0; x < width; ++x) {
-                const bool inside = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+                const bool inside =
+                    x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
                 const std::uint32_t expected =
                     inside ? image[index(source_pixel(x - rect.x, rect.width, surface_width),
                                          source_pixel(y - rect.y, rect.height, surface_height))]
@@ -297,7 +301,8 @@ TEST(PaintOutput, APaintedBoxIsThatPartOfTheWholePicture)
     const int width = 1000;
     const ShownRect rect = shown_rect(width, 600);
     const auto whole = painted(image, 1, rect, {0, 0, width, 600});
-    const ShownRect boxes[] = {output_box(rect, {176, 126, 8, 2}), {0, 0, 150, 40}, {80, 590, 900, 10}, {999, 0, 1, 600}};
+    const ShownRect boxes[] = {
+        output_box(rect, {176, 126, 8, 2}), {0, 0, 150, 40}, {80, 590, 900, 10}, {999, 0, 1, 600}};
     for (const ShownRect box : boxes) {
         const auto part = painted(image, 1, rect, box);
         for (int y = 0; y < box.height; ++y) {

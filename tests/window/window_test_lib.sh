@@ -1,0 +1,194 @@
+# What the real-window tests share: a virtual X server of their own, the tutor
+# started in it, xdotool at its keys, and screenshots compared with what
+# pelixar-headless draws for the same keys. Sourced by the test scripts.
+#
+# No window manager runs: the window sizes itself for full screen, and xdotool
+# resizes it as a pupil would. The screens the tests reach keep the title
+# screen's background colour 1.
+#
+# The scripts set pelixar, headless and compare to the programs' paths first,
+# and read the settings below.
+# shellcheck shell=bash disable=SC2034,SC2154
+
+screen_width=1280
+screen_height=960
+full_screen="${screen_width}x${screen_height}+0+0"
+# The windowed size the window picks on this screen: three times 320 x 240.
+windowed_size=960x720
+background=1
+
+work=$(mktemp -d)
+xvfb_pid=
+pelixar_pid=
+window=
+
+cleanup() {
+    if [ -n "$pelixar_pid" ]; then
+        kill -KILL "$pelixar_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    for log in pelixar.err xvfb.log; do
+        if [ -s "$work/$log" ]; then
+            echo "--- $log:"
+            cat "$work/$log"
+        fi
+    done
+    exit 1
+}
+
+# require_tools TOOL...: fails unless every tool is installed.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed"
+    done
+}
+
+# start_display [XVFB OPTION...]: starts Xvfb on a free display number and
+# points DISPLAY at it.
+start_display() {
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset "$@" \
+        3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    local deadline=$((SECONDS + 10))
+    until [ -s "$work/display" ]; do
+        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb stopped at start"
+        [ "$SECONDS" -lt "$deadline" ] || fail "Xvfb did not start within 10 s"
+        sleep 0.1
+    done
+    local number
+    number=$(head -n 1 "$work/display")
+    export DISPLAY=":$number"
+    unset WAYLAND_DISPLAY WAYLAND_SOCKET
+}
+
+xdo() {
+    timeout 10 xdotool "$@" || fail "xdotool $* failed"
+}
+
+# start_pelixar [NAME=VALUE...]: starts the tutor with those variables set,
+# waits for its window and gives it the keyboard.
+start_pelixar() {
+    env SDL_VIDEODRIVER=x11 "$@" "$pelixar" </dev/null >"$work/pelixar.out" 2>"$work/pelixar.err" &
+    pelixar_pid=$!
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pelixar_pid" | head -n 1) ||
+        fail "the window did not appear within 10 s"
+    [ -n "$window" ] || fail "the window did not appear"
+    # With no window manager, windowfocus (not windowactivate) gives it the keys.
+    xdo windowfocus --sync "$window"
+}
+
+# await_exit WHAT: waits up to 10 s for the tutor to end, which must be with
+# exit status 0 and nothing on standard error.
+await_exit() {
+    local what=$1 deadline=$((SECONDS + 10))
+    # An ended child is gone, or a zombie (state Z) until bash reaps it.
+    until [ ! -e "/proc/$pelixar_pid" ] || [ "$(cut -d ' ' -f 3 "/proc/$pelixar_pid/stat" 2>/dev/null)" = Z ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "pelixar was still running 10 s after $what"
+        sleep 0.05
+    done
+    local status=0
+    wait "$pelixar_pid" || status=$?
+    pelixar_pid=
+    [ "$status" -eq 0 ] || fail "pelixar exited with status $status after $what, expected 0"
+    [ ! -s "$work/pelixar.err" ] || fail "pelixar wrote to standard error after $what"
+}
+
+# Prints the window's geometry as WIDTHxHEIGHT+X+Y.
+window_geometry() {
+    local key value x='?' y='?' width='?' height='?'
+    while IFS='=' read -r key value; do
+        case $key in
+        X) x=$value ;;
+        Y) y=$value ;;
+        WIDTH) width=$value ;;
+        HEIGHT) height=$value ;;
+        esac
+    done < <(timeout 5 xdotool getwindowgeometry --shell "$window" 2>/dev/null)
+    echo "${width}x${height}+${x}+${y}"
+}
+
+# Waits until the window's geometry matches the pattern.
+await_geometry() {
+    local pattern=$1 deadline=$((SECONDS + 10)) geometry
+    for (( ; ; )); do
+        geometry=$(window_geometry)
+        # shellcheck disable=SC2053
+        [[ $geometry == $pattern ]] && return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window stays at $geometry, expected $pattern"
+        sleep 0.1
+    done
+}
+
+# headless_screen NAME KEYS: runs pelixar-headless on KEYS, all the keys typed
+# since the start as it reads them (printf %b: \n is Enter, \b Backspace),
+# into $work/NAME.raw, and sets cursor_row and cursor_column to its cursor.
+headless_screen() {
+    local name=$1 keys=$2 cursor
+    printf '%b' "$keys" >"$work/$name.keys"
+    "$headless" --keys "$work/$name.keys" --raw "$work/$name.raw" --state >"$work/$name.state" ||
+        fail "$name: pelixar-headless failed"
+    cursor=$(sed -n 's/^cursor=//p' "$work/$name.state")
+    cursor_row=${cursor%,*}
+    cursor_column=${cursor#*,}
+}
+
+# take_screenshot PATTERN: takes a screenshot of the screen into $work/shot.ppm
+# and notes the window's geometry, which must match PATTERN; on failure the
+# reason is in $work/compare.out.
+take_screenshot() {
+    local pattern=$1
+    shot_geometry=$(window_geometry)
+    # shellcheck disable=SC2053
+    if [[ $shot_geometry != $pattern ]]; then
+        echo "the window is at $shot_geometry, expected $pattern" >"$work/compare.out"
+        return 1
+    fi
+    if ! timeout 10 import -window root -depth 8 "ppm:$work/shot.ppm" 2>"$work/import.err"; then
+        echo "import took no screenshot: $(cat "$work/import.err")" >"$work/compare.out"
+        return 1
+    fi
+}
+
+# shot_shows NAME [skip|lit|unlit]: compares the window on the last screenshot
+# with $work/NAME.raw and the cursor as screen_compare checks it; the result is
+# in $work/compare.out.
+shot_shows() {
+    local name=$1 cursor=${2:-skip}
+    local size=${shot_geometry%%+*} position=${shot_geometry#*+}
+    "$compare" "$work/shot.ppm" "$work/$name.raw" "$background" "${position%+*}" "${position#*+}" \
+        "${size%x*}" "${size#*x}" "$cursor_row" "$cursor_column" "$cursor" >"$work/compare.out" 2>&1
+}
+
+# shows_screen NAME PATTERN [skip|lit|unlit]: take_screenshot, then shot_shows.
+shows_screen() {
+    take_screenshot "$2" && shot_shows "$1" "${3:-skip}"
+}
+
+# expect_screen NAME KEYS PATTERN [SECONDS]: takes screenshots until the
+# window, at a geometry matching PATTERN, shows what pelixar-headless draws for
+# KEYS, or SECONDS (15 unless given) pass. The cursor's cell is left out: the
+# window draws its blinking cursor there.
+expect_screen() {
+    local name=$1 keys=$2 pattern=$3 limit=${4:-15}
+    headless_screen "$name" "$keys"
+    local deadline=$((SECONDS + limit))
+    for (( ; ; )); do
+        if shows_screen "$name" "$pattern"; then
+            echo "pass: $name, window $(window_geometry): $(cat "$work/compare.out")"
+            return 0
+        fi
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "$name: after $limit s the window still differs: $(cat "$work/compare.out")"
+        sleep 0.2
+    done
+}
