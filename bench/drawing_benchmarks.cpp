@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/board.hpp"
+#include "exercises/angles.hpp"
 #include "frontend/argb_image.hpp"
 #include "lesson/lesson.hpp"
 #include "screen/numbers.hpp"
@@ -51,13 +52,11 @@ BENCHMARK(show_board);
 // The fan of an obtuse angle, 136 rays, as the angles exercise draws it at E.
 void widest_fan(benchmark::State& state)
 {
-    Surface screen;
+    NoKeys keys;
+    Lesson lesson(keys);
     for (auto _ : state) {
-        for (int angle = 0; angle <= 135; ++angle) {
-            screen.plot_point(170, 84, 2);
-            screen.turtle_draw("ta" + number_text(static_cast<float>(angle)) + "nu10");
-        }
-        benchmark::DoNotOptimize(screen.pixels().data());
+        draw_angle_fan(lesson, 170, 84, 0, 135, 2);
+        benchmark::DoNotOptimize(lesson.screen.pixels().data());
         benchmark::ClobberMemory();
     }
 }

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "board/board.hpp"
+#include "exercises/angles.hpp"
 #include "lesson/scripted_run.hpp"
 #include "screen/numbers.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
-
-// The exercise's own drawings, defined with the exercise.
-void draw_angle_fan(Lesson& lesson, int x, int y, int first, int last, int colour);
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "board/board.hpp"
+#include "exercises/angles.hpp"
 #include "exercises/exercises.hpp"
 #include "lesson/prompts.hpp"
 #include "screen/numbers.hpp"
@@ -203,7 +204,10 @@ void draw_angle_fan(Lesson& lesson, int x, int y, int first, int last, int colou
 {
     for (int angle = first; angle <= last; ++angle) {
         lesson.screen.plot_point(x, y, colour);
-        lesson.screen.turtle_draw("ta" + number_text(static_cast<float>(angle)) + "nu10");
+        std::string command = "ta";
+        command += number_text(static_cast<float>(angle));
+        command += "nu10";
+        lesson.screen.turtle_draw(command);
     }
 }
 

@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 #include "screen/palette.hpp"
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace pelixar {
 
@@ -18,16 +24,104 @@ constexpr std::uint32_t argb(Rgb colour)
 
 }  // namespace
 
+namespace {
+
+using Colours = std::array<std::uint32_t, 4>;
+
+// Four pixels at a time through a table of every run of four colour numbers:
+// each step is one load of the pixels, one multiply and one 16-byte copy.
+void to_argb_by_quads(const Colour* in, std::uint32_t* out, const Colours& colours)
+{
+    std::array<std::array<std::uint32_t, 4>, 256> quads{};
+    for (std::size_t index = 0; index < quads.size(); ++index) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t place = std::endian::native == std::endian::little ? k : 3 - k;
+            quads[index][place] = colours[(index >> (2 * k)) & 3U];
+        }
+    }
+    static_assert(pixel_count % 4 == 0);
+    for (std::size_t i = 0; i < pixel_count; i += 4) {
+        std::uint32_t four = 0;
+        std::memcpy(&four, in + i, sizeof four);
+        // The mask keeps stray values inside 0..3; the multiply gathers the four
+        // two-bit numbers of the word into its top byte.
+        four &= 0x03030303U;
+        const auto index = static_cast<std::size_t>((std::uint64_t{four} * 0x01041040U >> 24U) & 0xFFU);
+        std::memcpy(out + i, quads[index].data(), sizeof quads[index]);
+    }
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+
+// 32 pixels at a time: each byte of the four colours is looked up for all of
+// them at once with a byte shuffle, and the four byte planes are interleaved
+// into 32 pixels of blue, green, red and alpha.
+__attribute__((target("avx2"))) void to_argb_avx2(const Colour* in, std::uint32_t* out,
+                                                  const Colours& colours)
+{
+    // One table of 32 bytes a plane: byte k of each 16-byte half is that
+    // plane's byte of colour k.
+    std::array<std::array<std::uint8_t, 32>, 4> planes{};
+    for (std::size_t plane = 0; plane < 4; ++plane) {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const auto byte = static_cast<std::uint8_t>((colours[k] >> (8 * plane)) & 0xFFU);
+            planes[plane][k] = byte;
+            planes[plane][16 + k] = byte;
+        }
+    }
+    const __m256i blue = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(planes[0].data()));
+    const __m256i green = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(planes[1].data()));
+    const __m256i red = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(planes[2].data()));
+    const __m256i alpha = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(planes[3].data()));
+    const __m256i low_bits = _mm256_set1_epi8(3);
+    static_assert(pixel_count % 32 == 0);
+    for (std::size_t i = 0; i < pixel_count; i += 32) {
+        const __m256i p =
+            _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i)), low_bits);
+        const __m256i b = _mm256_shuffle_epi8(blue, p);
+        const __m256i g = _mm256_shuffle_epi8(green, p);
+        const __m256i r = _mm256_shuffle_epi8(red, p);
+        const __m256i a = _mm256_shuffle_epi8(alpha, p);
+        const __m256i bg_low = _mm256_unpacklo_epi8(b, g);
+        const __m256i bg_high = _mm256_unpackhi_epi8(b, g);
+        const __m256i ra_low = _mm256_unpacklo_epi8(r, a);
+        const __m256i ra_high = _mm256_unpackhi_epi8(r, a);
+        // Within each 128-bit lane: pixels 0-3, 4-7, 8-11 and 12-15 of the lane.
+        const __m256i q0 = _mm256_unpacklo_epi16(bg_low, ra_low);
+        const __m256i q1 = _mm256_unpackhi_epi16(bg_low, ra_low);
+        const __m256i q2 = _mm256_unpacklo_epi16(bg_high, ra_high);
+        const __m256i q3 = _mm256_unpackhi_epi16(bg_high, ra_high);
+        auto* o = reinterpret_cast<__m256i*>(out + i);
+        _mm256_storeu_si256(o + 0, _mm256_permute2x128_si256(q0, q1, 0x20));
+        _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(q2, q3, 0x20));
+        _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(q0, q1, 0x31));
+        _mm256_storeu_si256(o + 3, _mm256_permute2x128_si256(q2, q3, 0x31));
+    }
+}
+
+#endif
+
+}  // namespace
+
 void to_argb(const Surface& screen, std::uint32_t* out)
 {
     const std::array<Rgb, 4> palette = surface_palette(screen.background_colour());
-    const std::array<std::uint32_t, 4> colours = {argb(palette[0]), argb(palette[1]), argb(palette[2]),
-                                                  argb(palette[3])};
-    // Colour numbers are 0..3 by the surface's contract; the mask keeps a
-    // stray value from reading past the table all the same.
-    for (const Colour c : screen.pixels()) {
-        *out++ = colours[c & 3U];
+    const Colours colours = {argb(palette[0]), argb(palette[1]), argb(palette[2]), argb(palette[3])};
+    const Colour* in = screen.pixels().data();
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (__builtin_cpu_supports("avx2")) {
+        to_argb_avx2(in, out, colours);
+        return;
     }
+#endif
+    to_argb_by_quads(in, out, colours);
+}
+
+void to_argb_portable(const Surface& screen, std::uint32_t* out)
+{
+    const std::array<Rgb, 4> palette = surface_palette(screen.background_colour());
+    to_argb_by_quads(screen.pixels().data(), out,
+                     {argb(palette[0]), argb(palette[1]), argb(palette[2]), argb(palette[3])});
 }
 
 TextCursor typing_cursor_cell(const Surface& screen)

@@ -20,6 +20,10 @@ inline constexpr std::size_t argb_image_pixels = static_cast<std::size_t>(surfac
 // Writes argb_image_pixels pixels to out.
 void to_argb(const Surface& screen, std::uint32_t* out);
 
+// The same conversion without vector instructions: what to_argb does on a
+// processor without AVX2.
+void to_argb_portable(const Surface& screen, std::uint32_t* out);
+
 // The cell where the next typed character goes: the cursor's cell, or column 1
 // of the next row when a wrap is pending (on the last row it stays on its cell,
 // where the scroll will bring the next character).

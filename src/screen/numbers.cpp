@@ -14,27 +14,32 @@ namespace pelixar {
 std::string number_text(float value)
 {
     const double v = value;
-    std::string text = v < 0 ? "-" : " ";
+    const char sign = v < 0 ? '-' : ' ';
     const double magnitude = std::fabs(v);
-    char digits[32];
-    if (magnitude == std::floor(magnitude) && magnitude < 1e7) {
-        std::snprintf(digits, sizeof digits, "%.0f", magnitude);
-    } else {
-        std::snprintf(digits, sizeof digits, "%.7G", magnitude);
-        // Seven significant digits leave trailing zeros after a point; drop them.
-        std::string form = digits;
-        const auto exponent_at = form.find('E');
-        std::string mantissa = form.substr(0, exponent_at);
-        const std::string exponent = exponent_at == std::string::npos ? "" : form.substr(exponent_at);
-        if (mantissa.find('.') != std::string::npos) {
-            mantissa.erase(mantissa.find_last_not_of('0') + 1);
-            if (mantissa.back() == '.') {
-                mantissa.pop_back();
-            }
+    if (magnitude < 1e7) {
+        const auto whole = static_cast<long>(magnitude);
+        if (static_cast<double>(whole) == magnitude) {
+            char text[16] = {sign};
+            const auto [end, error] = std::to_chars(text + 1, text + sizeof text, whole);
+            (void)error;
+            return {text, end};
         }
-        return text + mantissa + exponent;
     }
-    return text + digits;
+    const std::string text(1, sign);
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.7G", magnitude);
+    // Seven significant digits leave trailing zeros after a point; drop them.
+    const std::string form = digits;
+    const auto exponent_at = form.find('E');
+    std::string mantissa = form.substr(0, exponent_at);
+    const std::string exponent = exponent_at == std::string::npos ? "" : form.substr(exponent_at);
+    if (mantissa.find('.') != std::string::npos) {
+        mantissa.erase(mantissa.find_last_not_of('0') + 1);
+        if (mantissa.back() == '.') {
+            mantissa.pop_back();
+        }
+    }
+    return text + mantissa + exponent;
 }
 
 std::string print_form(float value)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 #include <optional>
@@ -25,7 +26,8 @@ int to_coordinate(double value)
         return 0;
     }
     const double clamped = std::clamp(value, double{-coordinate_limit}, double{coordinate_limit});
-    return static_cast<int>(std::lround(clamped));
+    // Halves away from zero, as lround does, without the library call.
+    return static_cast<int>(clamped < 0 ? clamped - 0.5 : clamped + 0.5);
 }
 
 Colour to_colour(int colour)
@@ -77,10 +79,53 @@ const GlyphIndex& glyph_index()
     return index;
 }
 
-// Rounds to a whole pixel with halves going up, as the turtle's offsets do.
-int round_half_up(double value)
+// Sets a run of pixels eight at a time: the runs of the board are short, where
+// a library fill costs more in starting than in writing.
+void fill_span(Colour* first, std::size_t count, Colour colour)
 {
-    return static_cast<int>(std::floor(value + 0.5));
+    const std::uint64_t eight = colour * std::uint64_t{0x0101010101010101U};
+    std::size_t done = 0;
+    for (; done + 8 <= count; done += 8) {
+        std::memcpy(first + done, &eight, sizeof eight);
+    }
+    for (; done < count; ++done) {
+        first[done] = colour;
+    }
+}
+
+// The turtle turns by whole degrees only, so the offsets of one unit of length
+// in each direction come from a table made once rather than from the library at
+// every move: x stretched by 256/213 for the pixels being taller than wide.
+struct UnitOffset {
+    double x;
+    double y;
+};
+
+// degrees is 0..359, as "TA" leaves the direction.
+UnitOffset unit_offset(int degrees)
+{
+    static const std::array<UnitOffset, 360> offsets = [] {
+        std::array<UnitOffset, 360> table{};
+        for (std::size_t d = 0; d < table.size(); ++d) {
+            const double radians = static_cast<double>(d) * std::numbers::pi / 180.0;
+            table[d] = {-std::sin(radians) * 256.0 / 213.0, -std::cos(radians)};
+        }
+        return table;
+    }();
+    return offsets[static_cast<std::size_t>(degrees)];
+}
+
+// A turtle offset in whole pixels: first held as a whole multiple of 1/256,
+// then rounded to a pixel with halves going up (-8.5 gives -8, 8.5 gives 9).
+int whole_pixels(double offset)
+{
+    // Turtle offsets are far inside the range of the integer, so truncating
+    // and stepping down for negative fractions floors without a library call.
+    const double scaled = (offset * 256.0) + 0.5;
+    auto in_256ths = static_cast<std::int64_t>(scaled);
+    in_256ths -= static_cast<std::int64_t>(static_cast<double>(in_256ths) > scaled);
+    // Adding half a pixel and shifting away the fraction floors it.
+    return static_cast<int>((in_256ths + 128) >> 8);
 }
 
 }  // namespace
@@ -249,12 +294,55 @@ void Surface::line_pixels(Point from, Point to, Colour colour)
 {
     const std::int64_t dx = std::int64_t{to.x} - from.x;
     const std::int64_t dy = std::int64_t{to.y} - from.y;
+    if (dy == 0 && from.y >= 0 && from.y < surface_height) {
+        // A row: one fill of its part on the surface.
+        const std::int64_t left = std::max<std::int64_t>(std::min(from.x, to.x), 0);
+        const std::int64_t right = std::min<std::int64_t>(std::max(from.x, to.x), surface_width - 1);
+        if (left <= right) {
+            fill_span(pixels_.data() + (static_cast<std::ptrdiff_t>(from.y) * surface_width) + left,
+                      static_cast<std::size_t>(right - left + 1), colour);
+        }
+        return;
+    }
+    if (dx == 0 && from.x >= 0 && from.x < surface_width) {
+        // A column: one pixel a row of its part on the surface.
+        const std::int64_t top = std::max<std::int64_t>(std::min(from.y, to.y), 0);
+        const std::int64_t bottom = std::min<std::int64_t>(std::max(from.y, to.y), surface_height - 1);
+        for (std::int64_t y = top; y <= bottom; ++y) {
+            pixels_[static_cast<std::size_t>(y * surface_width + from.x)] = colour;
+        }
+        return;
+    }
     const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
     if (steps == 0) {
         set_pixel(from.x, from.y, colour);
         return;
     }
     const bool x_major = std::abs(dx) >= std::abs(dy);
+    const auto inside = [](Point p) {
+        return p.x >= 0 && p.x < surface_width && p.y >= 0 && p.y < surface_height;
+    };
+    if (inside(from) && inside(to)) {
+        // Both ends on the surface, so every pixel between them is: the same
+        // steps, walked as offsets into the pixel store.
+        const std::int64_t x_step = dx < 0 ? -1 : 1;
+        const std::int64_t y_step = dy < 0 ? -surface_width : surface_width;
+        const std::int64_t major_stride = x_major ? x_step : y_step;
+        const std::int64_t minor_stride = x_major ? y_step : x_step;
+        const std::int64_t twice_minor = 2 * (x_major ? std::abs(dy) : std::abs(dx));
+        std::int64_t at = (std::int64_t{from.y} * surface_width) + from.x;
+        std::int64_t remainder = steps;
+        for (std::int64_t i = 0; i <= steps; ++i) {
+            pixels_[static_cast<std::size_t>(at)] = colour;
+            at += major_stride;
+            remainder += twice_minor;
+            if (remainder >= 2 * steps) {
+                remainder -= 2 * steps;
+                at += minor_stride;
+            }
+        }
+        return;
+    }
     const std::int64_t major_start = x_major ? from.x : from.y;
     const std::int64_t major_sign = (x_major ? dx : dy) < 0 ? -1 : 1;
     const std::int64_t major_size = x_major ? surface_width : surface_height;
@@ -273,13 +361,27 @@ void Surface::line_pixels(Point from, Point to, Colour colour)
         first = std::max(first, major_start - (major_size - 1));
         last = std::min(last, major_start);
     }
+    if (first > last) {
+        return;
+    }
+    // The shorter-axis offset of step i is (2 i minor + steps) / (2 steps); it
+    // is kept as a quotient and a remainder that each step moves on by 2 minor.
+    const std::int64_t divisor = 2 * steps;
+    const std::int64_t numerator = 2 * first * minor_abs + steps;
+    std::int64_t offset = numerator / divisor;
+    std::int64_t remainder = numerator % divisor;
     for (std::int64_t i = first; i <= last; ++i) {
         const std::int64_t major = major_start + major_sign * i;
-        const std::int64_t minor = minor_start + minor_sign * ((2 * i * minor_abs + steps) / (2 * steps));
+        const std::int64_t minor = minor_start + minor_sign * offset;
         if (x_major) {
             set_pixel(static_cast<int>(major), static_cast<int>(minor), colour);
         } else {
             set_pixel(static_cast<int>(minor), static_cast<int>(major), colour);
+        }
+        remainder += 2 * minor_abs;
+        if (remainder >= divisor) {
+            remainder -= divisor;
+            ++offset;
         }
     }
 }
@@ -298,11 +400,31 @@ void Surface::draw_box(double x1, double y1, double x2, double y2, int colour)
     const Point a{to_coordinate(x1), to_coordinate(y1)};
     const Point b{to_coordinate(x2), to_coordinate(y2)};
     drawing_colour_ = to_colour(colour);
-    line_pixels(a, {b.x, a.y}, drawing_colour_);
-    line_pixels({b.x, a.y}, b, drawing_colour_);
-    line_pixels(b, {a.x, b.y}, drawing_colour_);
-    line_pixels({a.x, b.y}, a, drawing_colour_);
     last_point_ = b;
+    const int left = std::min(a.x, b.x);
+    const int right = std::max(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int bottom = std::max(a.y, b.y);
+    const bool on_surface = left >= 0 && right < surface_width && top >= 0 && bottom < surface_height;
+    if (!on_surface || bottom - top < 2) {
+        line_pixels(a, {b.x, a.y}, drawing_colour_);
+        line_pixels({b.x, a.y}, b, drawing_colour_);
+        line_pixels(b, {a.x, b.y}, drawing_colour_);
+        line_pixels({a.x, b.y}, a, drawing_colour_);
+        return;
+    }
+    // The same pixels as its four sides, drawn as two rows and the columns
+    // between them: the grid is 64 such boxes.
+    Colour* const top_row = pixels_.data() + (static_cast<std::ptrdiff_t>(top) * surface_width);
+    const auto width = static_cast<std::size_t>(right - left + 1);
+    fill_span(top_row + left, width, drawing_colour_);
+    fill_span(top_row + (static_cast<std::ptrdiff_t>(bottom - top) * surface_width) + left, width,
+              drawing_colour_);
+    for (int y = top + 1; y < bottom; ++y) {
+        Colour* const row = top_row + (static_cast<std::ptrdiff_t>(y - top) * surface_width);
+        row[left] = drawing_colour_;
+        row[right] = drawing_colour_;
+    }
 }
 
 void Surface::fill_box(double x1, double y1, double x2, double y2, int colour)
@@ -330,9 +452,12 @@ void Surface::plot_point(double x, double y, int colour)
     last_point_ = p;
 }
 
-// Breadth first over 4-connected neighbours, with a visited mask instead of
+// Span by span over 4-connected neighbours, with a stack of seeds instead of
 // recursion: only the border colour stops the paint, so pixels that already
-// hold the paint colour are passed through.
+// hold the paint colour are passed through. While the fill runs, the pixels it
+// has reached hold a fifth value, outside the four colours, which tells them
+// from pixels that held the paint colour before; each span reached is
+// recorded and painted at the end.
 void Surface::flood_fill(double x, double y, int paint, int border)
 {
     const Point start{to_coordinate(x), to_coordinate(y)};
@@ -343,39 +468,64 @@ void Surface::flood_fill(double x, double y, int paint, int border)
         pixel(start.x, start.y) == border_colour) {
         return;
     }
-    std::vector<bool> visited(pixels_.size(), false);
-    std::vector<int> queue;
-    queue.reserve(pixels_.size());
-    const auto index_of = [](int px, int py) { return py * surface_width + px; };
-    queue.push_back(index_of(start.x, start.y));
-    visited[static_cast<std::size_t>(queue.back())] = true;
-    for (std::size_t next = 0; next < queue.size(); ++next) {
-        const int index = queue[next];
-        const int px = index % surface_width;
-        const int py = index / surface_width;
-        pixels_[static_cast<std::size_t>(index)] = paint_colour;
-        const Point neighbours[] = {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}};
-        for (const Point n : neighbours) {
-            if (n.x < 0 || n.x >= surface_width || n.y < 0 || n.y >= surface_height) {
-                continue;
-            }
-            const auto n_index = static_cast<std::size_t>(index_of(n.x, n.y));
-            if (visited[n_index] || pixels_[n_index] == border_colour) {
-                continue;
-            }
-            visited[n_index] = true;
-            queue.push_back(static_cast<int>(n_index));
+    constexpr Colour reached = 4;
+    struct Span {
+        int y;
+        int left;
+        int right;
+    };
+    std::vector<Span> spans;
+    std::vector<Point> seeds{start};
+    // Bit c is set for each value c the paint may still reach.
+    const unsigned open_values = 0x1FU & ~(1U << border_colour) & ~(1U << reached);
+    const auto open = [open_values](Colour c) { return ((open_values >> c) & 1U) != 0; };
+    while (!seeds.empty()) {
+        const Point seed = seeds.back();
+        seeds.pop_back();
+        Colour* const row = pixels_.data() + (static_cast<std::ptrdiff_t>(seed.y) * surface_width);
+        if (!open(row[seed.x])) {
+            continue;
         }
+        int left = seed.x;
+        while (left > 0 && open(row[left - 1])) {
+            --left;
+        }
+        int right = seed.x;
+        while (right < surface_width - 1 && open(row[right + 1])) {
+            ++right;
+        }
+        std::fill(row + left, row + right + 1, reached);
+        spans.push_back({seed.y, left, right});
+        // One seed for each run of open pixels next to the span, above and below.
+        for (const int next_y : {seed.y - 1, seed.y + 1}) {
+            if (next_y < 0 || next_y >= surface_height) {
+                continue;
+            }
+            const Colour* const next = pixels_.data() + (static_cast<std::ptrdiff_t>(next_y) * surface_width);
+            bool in_run = false;
+            for (int at = left; at <= right; ++at) {
+                const bool is_open = open(next[at]);
+                if (is_open && !in_run) {
+                    seeds.push_back({at, next_y});
+                }
+                in_run = is_open;
+            }
+        }
+    }
+    for (const Span& span : spans) {
+        Colour* const row = pixels_.data() + (static_cast<std::ptrdiff_t>(span.y) * surface_width);
+        std::fill(row + span.left, row + span.right + 1, paint_colour);
     }
 }
 
 namespace {
 
 // A turtle command's number: an optional sign and digits, read up to the
-// first other character; none reads as nullopt. Values are capped so that no
-// text can overflow them.
-std::optional<long> read_turtle_number(std::string_view text, std::size_t& at)
+// first other character; `absent` when there are no digits. Values are capped
+// so that no text can overflow them.
+long read_turtle_number(std::string_view text, std::size_t& position, long absent)
 {
+    std::size_t at = position;
     while (at < text.size() && text[at] == ' ') {
         ++at;
     }
@@ -384,22 +534,26 @@ std::optional<long> read_turtle_number(std::string_view text, std::size_t& at)
         negative = text[at] == '-';
         ++at;
     }
-    bool any = false;
+    const std::size_t digits_start = at;
     long value = 0;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') {
-        value = std::min(value * 10 + (text[at] - '0'), long{coordinate_limit});
-        any = true;
-        ++at;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+        if (value < coordinate_limit) {
+            value = (value * 10) + (text[at] - '0');
+        }
     }
-    if (!any) {
-        return std::nullopt;
+    position = at;
+    if (at == digits_start) {
+        return absent;
     }
+    value = std::min(value, long{coordinate_limit});
     return negative ? -value : value;
 }
 
+// Clearing bit 5 makes a small letter capital and leaves every other byte
+// unable to pass for one of the command letters.
 char upper(char c)
 {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return static_cast<char>(static_cast<unsigned char>(c) & 0xDFU);
 }
 
 }  // namespace
@@ -416,18 +570,18 @@ void Surface::turtle_draw(std::string_view commands)
         ++at;
         if (command == 'T' && at < commands.size() && upper(commands[at]) == 'A') {
             ++at;
-            const long degrees = read_turtle_number(commands, at).value_or(0);
-            angle = static_cast<int>(((degrees % 360) + 360) % 360);
+            const long degrees = read_turtle_number(commands, at, 0);
+            const long turn = degrees % 360;
+            angle = static_cast<int>(turn < 0 ? turn + 360 : turn);
         } else if (command == 'N') {
             return_after_move = true;
         } else if (command == 'U') {
-            const long length = read_turtle_number(commands, at).value_or(1);
-            const double radians = angle * std::numbers::pi / 180.0;
-            const double dx = -static_cast<double>(length) * std::sin(radians) * 256.0 / 213.0;
-            const double dy = -static_cast<double>(length) * std::cos(radians);
-            // Each offset is first held as a whole multiple of 1/256.
-            const int step_x = round_half_up(std::floor(dx * 256.0 + 0.5) / 256.0);
-            const int step_y = round_half_up(std::floor(dy * 256.0 + 0.5) / 256.0);
+            const long length = read_turtle_number(commands, at, 1);
+            const UnitOffset unit = unit_offset(angle);
+            const double dx = static_cast<double>(length) * unit.x;
+            const double dy = static_cast<double>(length) * unit.y;
+            const int step_x = whole_pixels(dx);
+            const int step_y = whole_pixels(dy);
             const Point from = last_point_;
             const Point to{std::clamp(from.x + step_x, -coordinate_limit, coordinate_limit),
                            std::clamp(from.y + step_y, -coordinate_limit, coordinate_limit)};

@@ -50,6 +50,9 @@ TEST(ArgbImage, EveryPixelIsItsColourNumberThroughThePalette)
         const Surface screen = drawn_surface(background);
         const auto palette = surface_palette(background);
         const auto image = image_of(screen);
+        std::vector<std::uint32_t> portable(pixel_count);
+        to_argb_portable(screen, portable.data());
+        EXPECT_EQ(portable, image) << "both conversions give the same image";
         for (int y = 0; y < surface_height; ++y) {
             for (int x = 0; x < surface_width; ++x) {
                 const std::uint32_t expected = argb_of(palette[screen.pixel(x, y)]);
