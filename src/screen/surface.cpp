@@ -323,24 +323,7 @@ void Surface::line_pixels(Point from, Point to, Colour colour)
         return p.x >= 0 && p.x < surface_width && p.y >= 0 && p.y < surface_height;
     };
     if (inside(from) && inside(to)) {
-        // Both ends on the surface, so every pixel between them is: the same
-        // steps, walked as offsets into the pixel store.
-        const std::int64_t x_step = dx < 0 ? -1 : 1;
-        const std::int64_t y_step = dy < 0 ? -surface_width : surface_width;
-        const std::int64_t major_stride = x_major ? x_step : y_step;
-        const std::int64_t minor_stride = x_major ? y_step : x_step;
-        const std::int64_t twice_minor = 2 * (x_major ? std::abs(dy) : std::abs(dx));
-        std::int64_t at = (std::int64_t{from.y} * surface_width) + from.x;
-        std::int64_t remainder = steps;
-        for (std::int64_t i = 0; i <= steps; ++i) {
-            pixels_[static_cast<std::size_t>(at)] = colour;
-            at += major_stride;
-            remainder += twice_minor;
-            if (remainder >= 2 * steps) {
-                remainder -= 2 * steps;
-                at += minor_stride;
-            }
-        }
+        line_inside(from, to, colour);
         return;
     }
     const std::int64_t major_start = x_major ? from.x : from.y;
@@ -386,6 +369,32 @@ void Surface::line_pixels(Point from, Point to, Colour colour)
     }
 }
 
+// A line whose two ends are on the surface, so that every pixel between them
+// is: the steps of line_pixels, walked as offsets into the pixel store.
+void Surface::line_inside(Point from, Point to, Colour colour)
+{
+    const std::int64_t dx = std::int64_t{to.x} - from.x;
+    const std::int64_t dy = std::int64_t{to.y} - from.y;
+    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    const bool x_major = std::abs(dx) >= std::abs(dy);
+    const std::int64_t x_step = dx < 0 ? -1 : 1;
+    const std::int64_t y_step = dy < 0 ? -surface_width : surface_width;
+    const std::int64_t major_stride = x_major ? x_step : y_step;
+    const std::int64_t minor_stride = x_major ? y_step : x_step;
+    const std::int64_t twice_minor = 2 * (x_major ? std::abs(dy) : std::abs(dx));
+    std::int64_t at = (std::int64_t{from.y} * surface_width) + from.x;
+    std::int64_t remainder = steps;
+    for (std::int64_t i = 0; i <= steps; ++i) {
+        pixels_[static_cast<std::size_t>(at)] = colour;
+        at += major_stride;
+        remainder += twice_minor;
+        if (remainder >= 2 * steps) {
+            remainder -= 2 * steps;
+            at += minor_stride;
+        }
+    }
+}
+
 void Surface::draw_line(double x1, double y1, double x2, double y2, int colour)
 {
     const Point from{to_coordinate(x1), to_coordinate(y1)};
@@ -416,7 +425,7 @@ void Surface::draw_box(double x1, double y1, double x2, double y2, int colour)
     // The same pixels as its four sides, drawn as two rows and the columns
     // between them: the grid is 64 such boxes.
     Colour* const top_row = pixels_.data() + (static_cast<std::ptrdiff_t>(top) * surface_width);
-    const auto width = static_cast<std::size_t>(right - left + 1);
+    const std::size_t width = static_cast<std::size_t>(right) - static_cast<std::size_t>(left) + 1;
     fill_span(top_row + left, width, drawing_colour_);
     fill_span(top_row + (static_cast<std::ptrdiff_t>(bottom - top) * surface_width) + left, width,
               drawing_colour_);

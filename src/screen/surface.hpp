@@ -96,6 +96,7 @@ private:
     void draw_glyph(int row, int column, std::uint8_t code);
     void scroll_up();
     void line_pixels(Point from, Point to, Colour colour);
+    void line_inside(Point from, Point to, Colour colour);
 
     std::array<Colour, pixel_count> pixels_{};
     TextCursor cursor_;
