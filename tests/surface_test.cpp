@@ -146,6 +146,62 @@ TEST(FloodFill, StartingOnTheBorderOrOffTheSurfacePaintsNothing)
     EXPECT_EQ(count_colour(s, 0, 0, 319, 199, 1), 320 * 5);
 }
 
+// What a 4-connected fill must paint, found the plain way: every pixel reached
+// from the start through pixels that are not of the border colour.
+std::vector<bool> reachable(const Surface& s, int x, int y, int border)
+{
+    std::vector<bool> seen(pixel_count, false);
+    std::vector<std::pair<int, int>> queue{{x, y}};
+    seen[static_cast<std::size_t>(y * surface_width + x)] = true;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const auto [px, py] = queue[next];
+        for (const auto& [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
+            if (nx < 0 || nx >= surface_width || ny < 0 || ny >= surface_height) {
+                continue;
+            }
+            const auto at = static_cast<std::size_t>(ny * surface_width + nx);
+            if (!seen[at] && s.pixel(nx, ny) != border) {
+                seen[at] = true;
+                queue.emplace_back(nx, ny);
+            }
+        }
+    }
+    return seen;
+}
+
+TEST(FloodFill, PaintsExactlyWhatIsReachableInATangleOfWalls)
+{
+    for (unsigned seed = 1; seed <= 20; ++seed) {
+        Surface s;
+        unsigned state = seed;
+        const auto next = [&state](int limit) {
+            state = state * 1103515245U + 12345U;
+            return static_cast<int>((state >> 16U) % static_cast<unsigned>(limit));
+        };
+        for (int wall = 0; wall < 60; ++wall) {
+            s.draw_line(next(320), next(200), next(320), next(200), 3);
+        }
+        for (int spot = 0; spot < 200; ++spot) {
+            s.plot_point(next(320), next(200), 1 + next(2));  // cyan and magenta spots to pass through
+        }
+        const int x = next(320);
+        const int y = next(200);
+        if (s.pixel(x, y) == 3) {
+            continue;
+        }
+        const Surface before = s;
+        const std::vector<bool> expected = reachable(before, x, y, 3);
+        s.flood_fill(x, y, 2, 3);
+        for (int py = 0; py < surface_height; ++py) {
+            for (int px = 0; px < surface_width; ++px) {
+                const auto at = static_cast<std::size_t>(py * surface_width + px);
+                const int want = expected[at] ? 2 : before.pixel(px, py);
+                ASSERT_EQ(s.pixel(px, py), want) << "seed " << seed << " at " << px << "," << py;
+            }
+        }
+    }
+}
+
 TEST(TurtleDraw, OffsetsOfTenUnitsAtEachEighthOfATurn)
 {
     const struct {

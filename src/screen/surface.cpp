@@ -1,6 +1,7 @@
 #include "screen/surface.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -461,68 +462,178 @@ void Surface::plot_point(double x, double y, int colour)
     last_point_ = p;
 }
 
+namespace {
+
+// While a fill runs, the pixels it has reached hold this fifth value, outside
+// the four colours, which tells them from pixels that held the paint colour
+// before.
+constexpr Colour reached = 4;
+
+// The pixels a fill may still take: neither the border colour nor reached.
+// Runs of them are found eight pixels at a time, a word of the row at once.
+class OpenPixels {
+public:
+    explicit OpenPixels(Colour border) : border_(border) {}
+
+    [[nodiscard]] bool open(Colour c) const { return c != border_ && c != reached; }
+
+    // The first pixel from `at` to `last` that is not open (last + 1 if none).
+    [[nodiscard]] int skip_open(const Colour* row, int at, int last) const
+    {
+        for (; at + 7 <= last; at += 8) {
+            const std::uint64_t closed = closed_bytes(word_at(row + at));
+            if (closed != 0) {
+                return at + (std::countr_zero(closed) / 8);
+            }
+        }
+        while (at <= last && open(row[at])) {
+            ++at;
+        }
+        return at;
+    }
+
+    // The first open pixel from `at` to `last` (last + 1 if none).
+    [[nodiscard]] int skip_closed(const Colour* row, int at, int last) const
+    {
+        for (; at + 7 <= last; at += 8) {
+            const std::uint64_t open_bytes = ~closed_bytes(word_at(row + at)) & high_bits;
+            if (open_bytes != 0) {
+                return at + (std::countr_zero(open_bytes) / 8);
+            }
+        }
+        while (at <= last && !open(row[at])) {
+            ++at;
+        }
+        return at;
+    }
+
+    // The leftmost pixel of the open run that ends at `at`, going no further
+    // left than `first`.
+    [[nodiscard]] int run_start(const Colour* row, int at, int first) const
+    {
+        for (; at - 8 >= first; at -= 8) {
+            const std::uint64_t closed = closed_bytes(word_at(row + at - 8));
+            if (closed != 0) {
+                return at - 8 + ((63 - std::countl_zero(closed)) / 8) + 1;
+            }
+        }
+        while (at > first && open(row[at - 1])) {
+            --at;
+        }
+        return at;
+    }
+
+private:
+    static constexpr std::uint64_t low_bits = 0x0101010101010101U;
+    static constexpr std::uint64_t high_bits = 0x8080808080808080U;
+
+    // The eight pixels from `p` on, the first in the lowest byte.
+    static std::uint64_t word_at(const Colour* p)
+    {
+        std::array<std::uint8_t, 8> bytes{};
+        std::memcpy(bytes.data(), p, bytes.size());
+        std::uint64_t word = 0;
+        for (std::size_t k = 0; k < bytes.size(); ++k) {
+            word |= std::uint64_t{bytes[k]} << (8 * k);
+        }
+        return word;
+    }
+
+    // The high bit of each byte of `word` that equals `value`, exactly.
+    static std::uint64_t equal_bytes(std::uint64_t word, Colour value)
+    {
+        const std::uint64_t x = word ^ (value * low_bits);
+        const std::uint64_t nonzero = ((x & ~high_bits) + ~high_bits) | x;
+        return ~nonzero & high_bits;
+    }
+
+    [[nodiscard]] std::uint64_t closed_bytes(std::uint64_t word) const
+    {
+        return equal_bytes(word, border_) | equal_bytes(word, reached);
+    }
+
+    Colour border_;
+};
+
+}  // namespace
+
 // Span by span over 4-connected neighbours, with a stack of seeds instead of
 // recursion: only the border colour stops the paint, so pixels that already
-// hold the paint colour are passed through. While the fill runs, the pixels it
-// has reached hold a fifth value, outside the four colours, which tells them
-// from pixels that held the paint colour before; each span reached is
-// recorded and painted at the end.
+// hold the paint colour are passed through. Each span reached is marked, kept,
+// and painted once the fill is done.
 void Surface::flood_fill(double x, double y, int paint, int border)
 {
     const Point start{to_coordinate(x), to_coordinate(y)};
     last_point_ = start;
     const Colour paint_colour = to_colour(paint);
-    const Colour border_colour = to_colour(border);
+    const OpenPixels pixels(to_colour(border));
     if (start.x < 0 || start.x >= surface_width || start.y < 0 || start.y >= surface_height ||
-        pixel(start.x, start.y) == border_colour) {
+        !pixels.open(pixel(start.x, start.y))) {
         return;
     }
-    constexpr Colour reached = 4;
     struct Span {
         int y;
         int left;
         int right;
     };
     std::vector<Span> spans;
-    std::vector<Point> seeds{start};
-    // Bit c is set for each value c the paint may still reach.
-    const unsigned open_values = 0x1FU & ~(1U << border_colour) & ~(1U << reached);
-    const auto open = [open_values](Colour c) { return ((open_values >> c) & 1U) != 0; };
+    spans.reserve(surface_height);
+    const auto row_at = [this](int row_y) {
+        return pixels_.data() + (static_cast<std::ptrdiff_t>(row_y) * surface_width);
+    };
+    // A seed is a run of open pixels found next to a span: it remembers that
+    // span, whose pixels need no second look, and how much of its own run is
+    // known already; the run may go on only past an end that was the end of
+    // the part looked at.
+    struct Seed {
+        Span run;
+        Span from;
+        bool open_left;
+        bool open_right;
+    };
+    std::vector<Seed> seeds;
+    seeds.reserve(surface_height);
+    seeds.push_back({{start.y, start.x, start.x}, {-1, 1, 0}, true, true});
+    // Seeds for the runs of open pixels of row next_y between first and last.
+    const auto find_seeds = [&](int next_y, int first, int last, const Span& from) {
+        const Colour* const next = row_at(next_y);
+        for (int at = pixels.skip_closed(next, first, last); at <= last;) {
+            const int end = pixels.skip_open(next, at, last);
+            seeds.push_back({{next_y, at, end - 1}, from, at == first, end > last});
+            at = pixels.skip_closed(next, end, last);
+        }
+    };
     while (!seeds.empty()) {
-        const Point seed = seeds.back();
+        const Seed seed = seeds.back();
         seeds.pop_back();
-        Colour* const row = pixels_.data() + (static_cast<std::ptrdiff_t>(seed.y) * surface_width);
-        if (!open(row[seed.x])) {
+        Colour* const row = row_at(seed.run.y);
+        // Spans are whole runs, so a run that is still open at its start has
+        // been taken by no span yet.
+        if (!pixels.open(row[seed.run.left])) {
             continue;
         }
-        int left = seed.x;
-        while (left > 0 && open(row[left - 1])) {
-            --left;
-        }
-        int right = seed.x;
-        while (right < surface_width - 1 && open(row[right + 1])) {
-            ++right;
-        }
-        std::fill(row + left, row + right + 1, reached);
-        spans.push_back({seed.y, left, right});
-        // One seed for each run of open pixels next to the span, above and below.
-        for (const int next_y : {seed.y - 1, seed.y + 1}) {
+        const int left = seed.open_left ? pixels.run_start(row, seed.run.left, 0) : seed.run.left;
+        const int right =
+            seed.open_right ? pixels.skip_open(row, seed.run.right, surface_width - 1) - 1 : seed.run.right;
+        const Span span{seed.run.y, left, right};
+        std::fill(row + span.left, row + span.right + 1, reached);
+        spans.push_back(span);
+        for (const int next_y : {span.y - 1, span.y + 1}) {
             if (next_y < 0 || next_y >= surface_height) {
                 continue;
             }
-            const Colour* const next = pixels_.data() + (static_cast<std::ptrdiff_t>(next_y) * surface_width);
-            bool in_run = false;
-            for (int at = left; at <= right; ++at) {
-                const bool is_open = open(next[at]);
-                if (is_open && !in_run) {
-                    seeds.push_back({at, next_y});
-                }
-                in_run = is_open;
+            if (next_y == seed.from.y) {
+                // The span it came from is reached already: only what lies
+                // beyond it on either side is looked at.
+                find_seeds(next_y, span.left, std::min(span.right, seed.from.left - 1), span);
+                find_seeds(next_y, std::max(span.left, seed.from.right + 1), span.right, span);
+            } else {
+                find_seeds(next_y, span.left, span.right, span);
             }
         }
     }
     for (const Span& span : spans) {
-        Colour* const row = pixels_.data() + (static_cast<std::ptrdiff_t>(span.y) * surface_width);
+        Colour* const row = row_at(span.y);
         std::fill(row + span.left, row + span.right + 1, paint_colour);
     }
 }
