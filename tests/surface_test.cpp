@@ -148,18 +148,23 @@ TEST(FloodFill, StartingOnTheBorderOrOffTheSurfacePaintsNothing)
 
 // What a 4-connected fill must paint, found the plain way: every pixel reached
 // from the start through pixels that are not of the border colour.
+std::size_t index_of(int x, int y)
+{
+    return (static_cast<std::size_t>(y) * surface_width) + static_cast<std::size_t>(x);
+}
+
 std::vector<bool> reachable(const Surface& s, int x, int y, int border)
 {
     std::vector<bool> seen(pixel_count, false);
     std::vector<std::pair<int, int>> queue{{x, y}};
-    seen[static_cast<std::size_t>(y * surface_width + x)] = true;
+    seen[index_of(x, y)] = true;
     for (std::size_t next = 0; next < queue.size(); ++next) {
         const auto [px, py] = queue[next];
         for (const auto& [nx, ny] : {std::pair{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}}) {
             if (nx < 0 || nx >= surface_width || ny < 0 || ny >= surface_height) {
                 continue;
             }
-            const auto at = static_cast<std::size_t>(ny * surface_width + nx);
+            const std::size_t at = index_of(nx, ny);
             if (!seen[at] && s.pixel(nx, ny) != border) {
                 seen[at] = true;
                 queue.emplace_back(nx, ny);
@@ -194,7 +199,7 @@ TEST(FloodFill, PaintsExactlyWhatIsReachableInATangleOfWalls)
         s.flood_fill(x, y, 2, 3);
         for (int py = 0; py < surface_height; ++py) {
             for (int px = 0; px < surface_width; ++px) {
-                const auto at = static_cast<std::size_t>(py * surface_width + px);
+                const std::size_t at = index_of(px, py);
                 const int want = expected[at] ? 2 : before.pixel(px, py);
                 ASSERT_EQ(s.pixel(px, py), want) << "seed " << seed << " at " << px << "," << py;
             }

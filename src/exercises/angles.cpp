@@ -4,6 +4,7 @@
 // is judged through the shared prompts; the count of recognised kinds lives on
 // across runs of the exercise. "f" or "F" at the measure question leaves for
 // the coloured-figure stage.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -198,16 +199,38 @@ void draw_angles_board(Lesson& lesson)
     screen.fill_box(90, 84, 90, 54, 2);
 }
 
+namespace {
+
+// The text "ta" + number_text(angle) + "nu10", put together in place: a fan
+// draws up to 136 rays at a time.
+class FanRay {
+public:
+    explicit FanRay(int angle)
+    {
+        text_[0] = 't';
+        text_[1] = 'a';
+        length_ = 2 + write_whole_number_text(angle, text_.data() + 2);
+        for (const char c : {'n', 'u', '1', '0'}) {
+            text_[length_++] = c;
+        }
+    }
+
+    [[nodiscard]] std::string_view command() const { return {text_.data(), length_}; }
+
+private:
+    std::array<char, 32> text_{};
+    std::size_t length_ = 0;
+};
+
+}  // namespace
+
 // Each ray leaves the pen at the vertex, so the next point plotted starts the
 // next ray from the same place.
 void draw_angle_fan(Lesson& lesson, int x, int y, int first, int last, int colour)
 {
     for (int angle = first; angle <= last; ++angle) {
         lesson.screen.plot_point(x, y, colour);
-        std::string command = "ta";
-        command += number_text(static_cast<float>(angle));
-        command += "nu10";
-        lesson.screen.turtle_draw(command);
+        lesson.screen.turtle_draw(FanRay(angle).command());
     }
 }
 

@@ -11,6 +11,17 @@
 
 namespace pelixar {
 
+std::size_t write_whole_number_text(long value, char* out)
+{
+    out[0] = value < 0 ? '-' : ' ';
+    // The magnitude as unsigned, so that the most negative value has one too.
+    const unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    const auto [end, error] = std::to_chars(out + 1, out + 21, magnitude);
+    (void)error;
+    return static_cast<std::size_t>(end - out);
+}
+
 std::string number_text(float value)
 {
     const double v = value;
@@ -19,10 +30,8 @@ std::string number_text(float value)
     if (magnitude < 1e7) {
         const auto whole = static_cast<long>(magnitude);
         if (static_cast<double>(whole) == magnitude) {
-            char text[16] = {sign};
-            const auto [end, error] = std::to_chars(text + 1, text + sizeof text, whole);
-            (void)error;
-            return {text, end};
+            char text[24];
+            return {text, write_whole_number_text(v < 0 ? -whole : whole, text)};
         }
     }
     const std::string text(1, sign);

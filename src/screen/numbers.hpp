@@ -2,6 +2,7 @@
 // value and the reader that turns the start of a typed line into a value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@ namespace pelixar {
 // at most seven significant digits, with an exponent when needed. Never longer
 // than 14 characters.
 std::string number_text(float value);
+
+// number_text of a whole number, written into `out`, which has room for its
+// at most 21 characters; returns how many it wrote. For texts built in place.
+std::size_t write_whole_number_text(long value, char* out);
 
 // number_text followed by one blank, as print_number writes it.
 std::string print_form(float value);

@@ -374,25 +374,28 @@ void Surface::line_pixels(Point from, Point to, Colour colour)
 // is: the steps of line_pixels, walked as offsets into the pixel store.
 void Surface::line_inside(Point from, Point to, Colour colour)
 {
-    const std::int64_t dx = std::int64_t{to.x} - from.x;
-    const std::int64_t dy = std::int64_t{to.y} - from.y;
-    const std::int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    // Both ends are on the surface, so every number here is small.
+    const int dx = to.x - from.x;
+    const int dy = to.y - from.y;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
     const bool x_major = std::abs(dx) >= std::abs(dy);
-    const std::int64_t x_step = dx < 0 ? -1 : 1;
-    const std::int64_t y_step = dy < 0 ? -surface_width : surface_width;
-    const std::int64_t major_stride = x_major ? x_step : y_step;
-    const std::int64_t minor_stride = x_major ? y_step : x_step;
-    const std::int64_t twice_minor = 2 * (x_major ? std::abs(dy) : std::abs(dx));
-    std::int64_t at = (std::int64_t{from.y} * surface_width) + from.x;
-    std::int64_t remainder = steps;
-    for (std::int64_t i = 0; i <= steps; ++i) {
+    const int x_step = dx < 0 ? -1 : 1;
+    const int y_step = dy < 0 ? -surface_width : surface_width;
+    const int major_stride = x_major ? x_step : y_step;
+    const int minor_stride = x_major ? y_step : x_step;
+    const int twice_minor = 2 * (x_major ? std::abs(dy) : std::abs(dx));
+    const int twice_steps = 2 * steps;
+    int at = (from.y * surface_width) + from.x;
+    // The remainder starts at steps, which is (2 * 0 * minor + steps) modulo
+    // 2 steps; without a branch on the carry, which for the slopes of a fan
+    // would be guessed wrong at every other pixel.
+    int remainder = steps;
+    for (int i = 0; i <= steps; ++i) {
         pixels_[static_cast<std::size_t>(at)] = colour;
-        at += major_stride;
         remainder += twice_minor;
-        if (remainder >= 2 * steps) {
-            remainder -= 2 * steps;
-            at += minor_stride;
-        }
+        const int carry = remainder >= twice_steps ? 1 : 0;
+        remainder -= carry * twice_steps;
+        at += major_stride + (carry * minor_stride);
     }
 }
 
@@ -678,6 +681,24 @@ char upper(char c)
 
 }  // namespace
 
+// A fan moves by one length in every direction in turn, so the steps of the
+// last length are kept, each worked out the first time it is needed.
+Point Surface::turtle_step(int angle, long length)
+{
+    if (length != turtle_steps_.length) {
+        turtle_steps_.length = length;
+        turtle_steps_.known.reset();
+    }
+    const auto index = static_cast<std::size_t>(angle);
+    if (!turtle_steps_.known.test(index)) {
+        const UnitOffset unit = unit_offset(angle);
+        turtle_steps_.steps[index] = {whole_pixels(static_cast<double>(length) * unit.x),
+                                      whole_pixels(static_cast<double>(length) * unit.y)};
+        turtle_steps_.known.set(index);
+    }
+    return turtle_steps_.steps[index];
+}
+
 // The commands "TA" angle, "N" and "U" length, in either case; blanks between
 // them are skipped and any other character is passed over.
 void Surface::turtle_draw(std::string_view commands)
@@ -696,15 +717,10 @@ void Surface::turtle_draw(std::string_view commands)
         } else if (command == 'N') {
             return_after_move = true;
         } else if (command == 'U') {
-            const long length = read_turtle_number(commands, at, 1);
-            const UnitOffset unit = unit_offset(angle);
-            const double dx = static_cast<double>(length) * unit.x;
-            const double dy = static_cast<double>(length) * unit.y;
-            const int step_x = whole_pixels(dx);
-            const int step_y = whole_pixels(dy);
+            const Point step = turtle_step(angle, read_turtle_number(commands, at, 1));
             const Point from = last_point_;
-            const Point to{std::clamp(from.x + step_x, -coordinate_limit, coordinate_limit),
-                           std::clamp(from.y + step_y, -coordinate_limit, coordinate_limit)};
+            const Point to{std::clamp(from.x + step.x, -coordinate_limit, coordinate_limit),
+                           std::clamp(from.y + step.y, -coordinate_limit, coordinate_limit)};
             line_pixels(from, to, drawing_colour_);
             if (!return_after_move) {
                 last_point_ = to;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -97,6 +98,8 @@ private:
     void scroll_up();
     void line_pixels(Point from, Point to, Colour colour);
     void line_inside(Point from, Point to, Colour colour);
+    // The turtle's move of `length` in direction `angle` (0..359), in pixels.
+    Point turtle_step(int angle, long length);
 
     std::array<Colour, pixel_count> pixels_{};
     TextCursor cursor_;
@@ -105,6 +108,12 @@ private:
     Point last_point_;
     Colour drawing_colour_ = 3;
     bool in_graphics_mode_ = false;
+    struct TurtleSteps {
+        long length = -1;
+        std::bitset<360> known;
+        std::array<Point, 360> steps{};
+    };
+    TurtleSteps turtle_steps_;
     int background_ = 0;
 };
 
