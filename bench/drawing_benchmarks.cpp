@@ -9,6 +9,7 @@
 
 #include "board/board.hpp"
 #include "exercises/angles.hpp"
+#include "exercises/coloured_figures.hpp"
 #include "frontend/argb_image.hpp"
 #include "lesson/lesson.hpp"
 #include "screen/numbers.hpp"
@@ -66,22 +67,10 @@ BENCHMARK(widest_fan);
 // paints the trapezoid BEFD, the largest figure of the coloured stage.
 Surface trapezoid_befd_board()
 {
-    Surface screen;
-    screen.clear_screen();
-    screen.draw_box(10, 20, 170, 148, 3);
-    screen.draw_line(170, 20, 10, 148);
-    screen.draw_line(170, 84, 90, 148);
-    screen.draw_line(130, 116, 90, 84, 0);
-    screen.draw_line(130, 116, 10, 20);
-    screen.draw_line(130, 116, 90, 84);
-    screen.draw_line(51, 116, 90, 148);
-    screen.draw_line(130, 116, 130, 52);
-    screen.draw_line(130, 116, 90, 84, 0);
-    screen.draw_line(130, 116, 130, 52, 0);
-    screen.draw_line(51, 116, 90, 148, 0);
-    screen.draw_line(170, 20, 10, 148);
-    screen.draw_line(90, 148, 170, 84, 3);
-    return screen;
+    NoKeys keys;
+    Lesson lesson(keys);
+    draw_figure_step_board(lesson, 10);
+    return lesson.screen;
 }
 
 int painted_pixels(const Surface& screen)

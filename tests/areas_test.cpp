@@ -77,11 +77,8 @@ bool on_grid_line(int x, int y)
     return x >= 10 && x <= 170 && y >= 20 && y <= 148 && ((x - 10) % 20 == 0 || (y - 20) % 16 == 0);
 }
 
-// One pixel off the grid lines for each cut, and (130, 84) on cut 5.
-struct CutPixel {
-    int x, y, colour;
-};
-constexpr CutPixel cut_pixels[] = {{100, 76, 3}, {160, 92, 3}, {80, 76, 3}, {60, 123, 3}, {130, 84, 1}};
+using testing::cut_pixels;
+using testing::CutPixel;
 
 TEST(AreasExercise, OpensOnTheGridAndCutsItOneLineAtEachEnter)
 {

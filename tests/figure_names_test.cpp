@@ -84,11 +84,8 @@ const Figure& figure_of(int question)
     return figures.at(static_cast<std::size_t>(question % 7));
 }
 
-// One pixel off the grid lines for each cut, and (130, 84) on cut 5.
-struct CutPixel {
-    int x, y, colour;
-};
-constexpr CutPixel cut_pixels[] = {{100, 76, 3}, {160, 92, 3}, {80, 76, 3}, {60, 123, 3}, {130, 84, 1}};
+using testing::cut_pixels;
+using testing::CutPixel;
 
 TEST(FigureNames, OpensOnTheGridAndCutsItOneLineAtEachEnter)
 {

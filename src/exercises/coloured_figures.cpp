@@ -87,6 +87,16 @@ void draw_white_pieces(Lesson& lesson)
     screen.draw_line(130, 116, 130, 52);
 }
 
+// clear_screen, the white pieces and the step's extra lines.
+void draw_step_board(Lesson& lesson, const FigureStep& step)
+{
+    lesson.screen.clear_screen();
+    draw_white_pieces(lesson);
+    for (int n = 0; n < step.extra_line_count; ++n) {
+        draw(lesson.screen, step.extra_lines.at(static_cast<std::size_t>(n)));
+    }
+}
+
 void fill_figure(Lesson& lesson, float x, float y)
 {
     lesson.screen.plot_point(x, y, 2);
@@ -115,6 +125,11 @@ void finish_figure_step(Lesson& lesson)
     read_number(lesson.screen, lesson.keyboard, pause_prompt, QuestionMark::no);
 }
 
+void draw_figure_step_board(Lesson& lesson, int step)
+{
+    draw_step_board(lesson, figure_steps.at(static_cast<std::size_t>(step - 1)));
+}
+
 Entry run_coloured_figures(Lesson& lesson)
 {
     LessonState& state = lesson.state;
@@ -123,11 +138,7 @@ Entry run_coloured_figures(Lesson& lesson)
     state.accepted_answers[2].clear();
     state.accepted_answers[3].clear();
     for (const FigureStep& step : figure_steps) {
-        lesson.screen.clear_screen();
-        draw_white_pieces(lesson);
-        for (int n = 0; n < step.extra_line_count; ++n) {
-            draw(lesson.screen, step.extra_lines.at(static_cast<std::size_t>(n)));
-        }
+        draw_step_board(lesson, step);
         state.fill_point_x = static_cast<float>(step.fill_point.x);
         state.fill_point_y = static_cast<float>(step.fill_point.y);
         fill_figure(lesson, state.fill_point_x, state.fill_point_y);

@@ -10,4 +10,8 @@ namespace pelixar {
 
 void finish_figure_step(Lesson& lesson);
 
+// The board of one step (1 to 12) before its fill: the white square with its
+// pieces and the step's extra lines, some erasing cut lines.
+void draw_figure_step_board(Lesson& lesson, int step);
+
 }  // namespace pelixar

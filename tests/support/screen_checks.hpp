@@ -13,6 +13,14 @@ namespace pelixar::testing {
 inline const std::string help_line = "* =inizio  - =uscita";
 inline const std::string demo_wait_row = help_line + "    INVIO";
 
+// One pixel of each cut of the board off the grid lines, with its colour, and
+// (130, 84) on cut 5, which runs along a grid line.
+struct CutPixel {
+    int x, y, colour;
+};
+inline constexpr CutPixel cut_pixels[] = {
+    {100, 76, 3}, {160, 92, 3}, {80, 76, 3}, {60, 123, 3}, {130, 84, 1}};
+
 // Runs the program on code page 437 bytes (a line feed is Enter, 0x08 Backspace).
 ScriptedRun run_keys(std::string_view keys);
 
