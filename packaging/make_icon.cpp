@@ -10,8 +10,6 @@
 // screen pixels it covers: a thin grid line fades instead of vanishing.
 // Exits 0 after writing every file, 2 with a message otherwise.
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -26,6 +24,7 @@
 
 #include "board/board.hpp"
 #include "screen/palette.hpp"
+#include "screen/png_writer.hpp"
 #include "screen/surface.hpp"
 
 namespace {
@@ -136,49 +135,6 @@ RgbImage board_icon(const std::string& raw, int size)
     return image;
 }
 
-void put_u32(std::string& out, std::uint32_t value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<char>((value >> static_cast<unsigned>(shift)) & 0xFFU));
-    }
-}
-
-void put_chunk(std::string& out, const char* type, const std::string& data)
-{
-    put_u32(out, static_cast<std::uint32_t>(data.size()));
-    const std::string body = std::string(type, 4) + data;
-    out += body;
-    put_u32(out, static_cast<std::uint32_t>(
-                     crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
-}
-
-// A truecolour PNG, 8 bits a channel, no alpha.
-std::string rgb_png(const RgbImage& image, int size)
-{
-    std::vector<std::uint8_t> rows;
-    const auto row_bytes = static_cast<std::size_t>(size) * 3;
-    for (std::size_t offset = 0; offset < image.size(); offset += row_bytes) {
-        rows.push_back(0);  // filter type: none
-        rows.insert(rows.end(), image.begin() + static_cast<std::ptrdiff_t>(offset),
-                    image.begin() + static_cast<std::ptrdiff_t>(offset + row_bytes));
-    }
-    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
-    std::string packed(packed_size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, rows.data(),
-              static_cast<uLong>(rows.size()), 9);
-    packed.resize(packed_size);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    put_u32(header, static_cast<std::uint32_t>(size));
-    put_u32(header, static_cast<std::uint32_t>(size));
-    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, truecolour, deflate, no filter, no interlace
-    put_chunk(png, "IHDR", header);
-    put_chunk(png, "IDAT", packed);
-    put_chunk(png, "IEND", "");
-    return png;
-}
-
 std::optional<int> icon_size(std::string_view text)
 {
     int value = 0;
@@ -217,7 +173,7 @@ int main(int argc, char** argv)
         if (!size) {
             return fail(std::string("icon size '") + argv[i] + "' is not a whole number from 16 to 1024");
         }
-        const std::string png = rgb_png(board_icon(raw, *size), *size);
+        const std::string png = pelixar::rgb_png(*size, *size, board_icon(raw, *size));
         std::ofstream out(argv[i + 1], std::ios::binary);
         out.write(png.data(), static_cast<std::streamsize>(png.size()));
         if (!out) {

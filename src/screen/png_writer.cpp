@@ -29,6 +29,35 @@ void put_chunk(std::string& out, const char* type, const std::string& data)
     put_u32(out, static_cast<std::uint32_t>(crc));
 }
 
+enum class ColourType : char { truecolour = 2, indexed = 3 };
+
+// A PNG of 8-bit samples; `rows` holds each row's filter byte and samples,
+// `palette` the PLTE chunk of an indexed image.
+std::string encode_png(int width, int height, ColourType type, const std::vector<std::uint8_t>& rows,
+                       const std::string& palette)
+{
+    uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
+    std::string packed(packed_size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, rows.data(),
+              static_cast<uLong>(rows.size()), 9);
+    packed.resize(packed_size);
+
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    put_u32(header, static_cast<std::uint32_t>(width));
+    put_u32(header, static_cast<std::uint32_t>(height));
+    header.push_back(8);  // bits a sample
+    header.push_back(static_cast<char>(type));
+    header += std::string(3, '\0');  // deflate, no filter, no interlace
+    put_chunk(png, "IHDR", header);
+    if (type == ColourType::indexed) {
+        put_chunk(png, "PLTE", palette);
+    }
+    put_chunk(png, "IDAT", packed);
+    put_chunk(png, "IEND", "");
+    return png;
+}
+
 }  // namespace
 
 // An indexed-colour image of four palette entries, one byte a pixel.
@@ -36,34 +65,31 @@ std::string surface_png(const Surface& screen, int scale)
 {
     const int width = surface_width * scale;
     const int height = surface_height * scale;
-    std::vector<std::uint8_t> raw;
-    raw.reserve((static_cast<std::size_t>(width) + 1) * static_cast<std::size_t>(height));
+    std::vector<std::uint8_t> rows;
+    rows.reserve((static_cast<std::size_t>(width) + 1) * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
-        raw.push_back(0);  // filter type: none
+        rows.push_back(0);  // filter type: none
         for (int x = 0; x < width; ++x) {
-            raw.push_back(screen.pixel(x / scale, y / scale));
+            rows.push_back(screen.pixel(x / scale, y / scale));
         }
     }
-    uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
-    std::string packed(packed_size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(),
-              static_cast<uLong>(raw.size()), 9);
-    packed.resize(packed_size);
-
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    put_u32(header, static_cast<std::uint32_t>(width));
-    put_u32(header, static_cast<std::uint32_t>(height));
-    header += std::string("\x08\x03\x00\x00\x00", 5);  // 8 bits, palette, deflate, no filter, no interlace
-    put_chunk(png, "IHDR", header);
     std::string palette;
     for (const Rgb& colour : surface_palette(screen.background_colour())) {
         palette.append(reinterpret_cast<const char*>(colour.data()), colour.size());
     }
-    put_chunk(png, "PLTE", palette);
-    put_chunk(png, "IDAT", packed);
-    put_chunk(png, "IEND", "");
-    return png;
+    return encode_png(width, height, ColourType::indexed, rows, palette);
+}
+
+std::string rgb_png(int width, int height, const std::vector<std::uint8_t>& rgb)
+{
+    std::vector<std::uint8_t> rows;
+    const auto row_bytes = static_cast<std::size_t>(width) * 3;
+    for (std::size_t offset = 0; offset + row_bytes <= rgb.size(); offset += row_bytes) {
+        rows.push_back(0);  // filter type: none
+        rows.insert(rows.end(), rgb.begin() + static_cast<std::ptrdiff_t>(offset),
+                    rgb.begin() + static_cast<std::ptrdiff_t>(offset + row_bytes));
+    }
+    return encode_png(width, height, ColourType::truecolour, rows, "");
 }
 
 }  // namespace pelixar

@@ -2,7 +2,9 @@
 // as a square of scale x scale.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pelixar {
 
@@ -10,5 +12,9 @@ class Surface;
 
 // The PNG file's bytes.
 std::string surface_png(const Surface& screen, int scale);
+
+// A truecolour PNG of width x height pixels from their red, green and blue
+// bytes, row by row from the top left.
+std::string rgb_png(int width, int height, const std::vector<std::uint8_t>& rgb);
 
 }  // namespace pelixar
