@@ -25,10 +25,11 @@ ensure_packages() {
 # What building the tutor needs.
 build_packages=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev)
 # What the tests need besides: GoogleTest, a virtual X display to type at and
-# take pictures of (with key repeat switched on by xset), the checks of the desktop entry, the manual pages and the
-# Debian package, and the static analysis.
+# take pictures of (with key repeat switched on by xset), the checks of the
+# desktop entry, the AppStream metadata, the manual pages and the Debian
+# package (lintian), and the static analysis.
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils libx11-dev
-    desktop-file-utils man-db groff-base dpkg-dev file clang-format clang-tidy)
+    desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy)
 # What the browser build and its test need.
 web_packages=(emscripten chromium chromium-driver)
 

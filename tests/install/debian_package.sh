@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package that CPack makes of a build, one check a call:
-#   debian_package.sh BUILD OUT PREFIX make    packs BUILD into a fresh OUT
-#   debian_package.sh BUILD OUT PREFIX depends its control data names the libraries the programs use
+#   debian_package.sh BUILD OUT PREFIX make    packs BUILD into a fresh OUT, made by the maintainer below
+#   debian_package.sh BUILD OUT PREFIX depends its control data names the libraries the programs use and the maintainer
+#   debian_package.sh BUILD OUT PREFIX changelog its changelog is Debian's, of the package's version, signed by the maintainer
+#   debian_package.sh BUILD OUT PREFIX lintian lintian finds nothing to say about it
 #   debian_package.sh BUILD OUT PREFIX files   it holds the files of the installation in PREFIX, under /usr
 #   debian_package.sh BUILD OUT PREFIX title   its pelixar, unpacked, shows the title screen under Xvfb
 set -euo pipefail
@@ -9,6 +11,11 @@ build=$1
 out=$2
 prefix=$3
 check=$4
+
+# Whoever makes the package is its maintainer, named as Debian's tools read it.
+export DEBFULLNAME="Maria Rossi"
+export DEBEMAIL="maria.rossi@scuola.example.org"
+maintainer="$DEBFULLNAME <$DEBEMAIL>"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -45,7 +52,27 @@ depends)
             fail "Depends does not name $library"
     done
     [ "$(dpkg-deb --field "$deb" Package)" = pelixar ] || fail "the package is not called pelixar"
-    [ -n "$(dpkg-deb --field "$deb" Maintainer)" ] || fail "the package names no maintainer"
+    [ "$(dpkg-deb --field "$deb" Maintainer)" = "$maintainer" ] ||
+        fail "the package's maintainer is $(dpkg-deb --field "$deb" Maintainer), not $maintainer"
+    ;;
+changelog)
+    deb=$(package)
+    changelog=$out/changelog
+    dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/pelixar/changelog.gz | gzip -d >"$changelog" ||
+        fail "the package holds no share/doc/pelixar/changelog.gz"
+    version=$(dpkg-parsechangelog -l "$changelog" -S Version) || fail "dpkg-parsechangelog cannot read the changelog"
+    [ "$version" = "$(dpkg-deb --field "$deb" Version)" ] ||
+        fail "the changelog's last entry is $version, the package $(dpkg-deb --field "$deb" Version)"
+    [ "$(dpkg-parsechangelog -l "$changelog" -S Maintainer)" = "$maintainer" ] ||
+        fail "the changelog is signed by $(dpkg-parsechangelog -l "$changelog" -S Maintainer), not $maintainer"
+    ;;
+lintian)
+    deb=$(package)
+    # Informational and pedantic tags too; a tag the packaging explains is
+    # reported as overridden (O:) and counts as said.
+    report=$(lintian --info --display-info --pedantic "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+    tags=$(grep -E '^[EWIPX]: ' <<<"$report" || true)
+    [ -z "$tags" ] || fail "lintian reports"$'\n'"$tags"
     ;;
 files)
     deb=$(package)

@@ -3,7 +3,8 @@
 #   install_tree.sh BUILD PREFIX install   installs BUILD into a fresh PREFIX
 #   install_tree.sh BUILD PREFIX files     PREFIX holds exactly the expected files
 #   install_tree.sh BUILD PREFIX desktop   the desktop entry passes desktop-file-validate
-#   install_tree.sh BUILD PREFIX manuals   the manual pages format with no warning
+#   install_tree.sh BUILD PREFIX metainfo  the AppStream metadata passes appstreamcli validate
+#   install_tree.sh BUILD PREFIX manuals   the manual pages are compressed and format with no warning
 #   install_tree.sh BUILD PREFIX icons     the icons are square PNGs of the board
 set -euo pipefail
 build=$1
@@ -14,11 +15,16 @@ check=$3
 expected_files="bin/pelixar
 bin/pelixar-headless
 share/applications/pelixar.desktop
+share/doc/pelixar/changelog.gz
+share/doc/pelixar/copyright
+share/doc/pelixar/guida.md
 share/icons/hicolor/128x128/apps/pelixar.png
 share/icons/hicolor/256x256/apps/pelixar.png
 share/icons/hicolor/48x48/apps/pelixar.png
-share/man/man6/pelixar-headless.6
-share/man/man6/pelixar.6"
+share/man/it/man6/pelixar.6.gz
+share/man/man6/pelixar-headless.6.gz
+share/man/man6/pelixar.6.gz
+share/metainfo/invalid.pelixar.pelixar.metainfo.xml"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -59,17 +65,34 @@ desktop)
     grep -qx 'Icon=pelixar' "$entry" || fail "the desktop entry does not show the pelixar icon"
     grep -qx 'Categories=Education;Math;' "$entry" || fail "the desktop entry is not in Education and Math"
     ;;
+metainfo)
+    metainfo=$prefix/share/metainfo/invalid.pelixar.pelixar.metainfo.xml
+    report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli validate: $report"
+    # The one remark left: the identifier's top-level name "invalid" is, on
+    # purpose, not a known one.
+    remarks=$(grep -E '^[EWIP]: ' <<<"$report" | grep -v 'cid-maybe-not-rdns' || true)
+    [ -z "$remarks" ] || fail "appstreamcli validate: $remarks"
+    for element in '<name xml:lang="it">Pelixar Geometria piana</name>' \
+        '<summary xml:lang="it">' '<content_rating type="oars-1.1"/>' \
+        '<launchable type="desktop-id">pelixar.desktop</launchable>' '<project_license>GPL-3.0-or-later</project_license>'; do
+        grep -qF "$element" "$metainfo" || fail "the metadata holds no $element"
+    done
+    [ -f "$prefix/share/applications/pelixar.desktop" ] || fail "the metadata launches a desktop entry that is not installed"
+    # No homepage and no screenshot while their build settings are unset.
+    ! grep -qE '<url|<screenshot' "$metainfo" || fail "the metadata names an address that was not set"
+    ;;
 manuals)
-    for page in pelixar pelixar-headless; do
-        file=$prefix/share/man/man6/$page.6
+    for page in man6/pelixar man6/pelixar-headless it/man6/pelixar; do
+        file=$prefix/share/man/$page.6.gz
+        gzip -t "$file" || fail "$page.6.gz is not gzip"
         warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$file" 2>&1 >/dev/null) ||
             fail "man cannot format $page.6: $warnings"
         [ -z "$warnings" ] || fail "man warns about $page.6:"$'\n'"$warnings"
         text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$file" 2>/dev/null)
-        grep -q '^NAME' <<<"$text" || fail "$page.6 has no NAME section"
+        grep -qE '^(NAME|NOME)' <<<"$text" || fail "$page.6 has no NAME section"
     done
     # The headless driver's page names each of its options.
-    headless=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$prefix/share/man/man6/pelixar-headless.6" 2>/dev/null)
+    headless=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$prefix/share/man/man6/pelixar-headless.6.gz" 2>/dev/null)
     for option in --keys --png --raw --text --state --scale; do
         grep -q -- "$option" <<<"$headless" || fail "pelixar-headless.6 does not describe $option"
     done
