@@ -1,0 +1,91 @@
+#include "lesson/author_text.hpp"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <utility>
+
+#include "screen/cp437.hpp"
+
+namespace pelixar {
+namespace {
+
+// The accented capitals and the letter each is typed with before its apostrophe.
+constexpr std::array<std::pair<char32_t, char>, 6> accented_capitals = {{
+    {U'\u00C0', 'A'},  // À
+    {U'\u00C8', 'E'},  // È
+    {U'\u00C9', 'E'},  // É
+    {U'\u00CC', 'I'},  // Ì
+    {U'\u00D2', 'O'},  // Ò
+    {U'\u00D9', 'U'},  // Ù
+}};
+
+std::optional<char> typewriter_letter(char32_t c)
+{
+    for (const auto& [capital, letter] : accented_capitals) {
+        if (c == capital) {
+            return letter;
+        }
+    }
+    return std::nullopt;
+}
+
+bool is_control(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+// "U+20AC": how a character is named where it might not show.
+std::string code_point_name(char32_t c)
+{
+    std::array<char, 16> name{};
+    std::snprintf(name.data(), name.size(), "U+%04X", static_cast<unsigned>(c));
+    return name.data();
+}
+
+AuthorLineCheck refuse(std::string reason)
+{
+    return {std::nullopt, "nome dell'autore: " + std::move(reason)};
+}
+
+}  // namespace
+
+AuthorLineCheck check_author_line(std::string_view text)
+{
+    std::string line;
+    std::size_t character = 0;
+    bool has_typewriter_capital = false;
+    while (!text.empty()) {
+        const DecodedChar decoded = decode_utf8(text);
+        const std::string_view bytes = text.substr(0, decoded.length);
+        text.remove_prefix(decoded.length);
+        ++character;
+        const bool malformed = decoded.code_point == 0xFFFD && decoded.length == 1;
+        if (malformed) {
+            return refuse("il testo non è UTF-8 al carattere " + std::to_string(character));
+        }
+        if (const auto letter = typewriter_letter(decoded.code_point)) {
+            line += *letter;
+            line += '\'';
+            has_typewriter_capital = true;
+            continue;
+        }
+        const auto byte = unicode_to_cp437(decoded.code_point);
+        if (is_control(decoded.code_point) || !byte) {
+            const std::string shown = is_control(decoded.code_point) ? "un carattere di controllo"
+                                                                     : "\"" + std::string(bytes) + "\"";
+            return refuse("il carattere " + std::to_string(character) + ", " + shown + " (" +
+                          code_point_name(decoded.code_point) + "), non si può scrivere sullo schermo");
+        }
+        line += static_cast<char>(*byte);
+    }
+    if (line.size() > author_line_width) {
+        return refuse("troppo lungo, " + std::to_string(line.size()) + " caratteri" +
+                      (has_typewriter_capital ? " (le maiuscole accentate ne prendono due)" : "") +
+                      ": nel titolo ne stanno " + std::to_string(author_line_width) +
+                      " (colonne da 10 a 40 della riga 12)");
+    }
+    return {std::move(line), {}};
+}
+
+}  // namespace pelixar
