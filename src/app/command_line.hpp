@@ -1,0 +1,87 @@
+// The command line of both programs as a table of options: each row has the
+// option's Italian word, its English word (where it differs), the name of the
+// value it takes (none for a switch), one line of help in Italian, and what it
+// does to the program's settings. Adding an option is adding a row.
+//
+// The words are whole arguments ("--autore TESTO", never "--autore=TESTO");
+// every failure is one line in Italian, which the program prints after its own
+// name before it exits with status 2:
+//   unknown word       opzione sconosciuta: --x (pelixar --help elenca le opzioni)
+//   missing value      --autore vuole un TESTO
+//   value refused      what the row's action says
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace pelixar {
+
+template <typename Settings>
+struct CommandOption {
+    std::string_view italian;     // "--autore"
+    std::string_view english;     // "--author"; empty when the word is the same
+    std::string_view value_name;  // "TESTO"; empty for an option that takes no value
+    std::string_view help;        // one line of help, in Italian
+    // Sets what the option asks; returns why a value is refused.
+    std::optional<std::string> (*apply)(Settings& settings, std::string_view value);
+};
+
+// Applies the options of `arguments` (the program's arguments after its name)
+// to `settings`, in order; returns the line that says what is wrong.
+template <typename Settings>
+std::optional<std::string> read_command_line(std::string_view program, std::span<const CommandOption<Settings>> table,
+                                             std::span<const char* const> arguments, Settings& settings)
+{
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view word = arguments[i];
+        const auto option = std::find_if(table.begin(), table.end(), [&](const CommandOption<Settings>& row) {
+            return word == row.italian || (!row.english.empty() && word == row.english);
+        });
+        if (option == table.end()) {
+            return "opzione sconosciuta: " + std::string(word) + " (" + std::string(program) +
+                   " --help elenca le opzioni)";
+        }
+        std::string_view value;
+        if (!option->value_name.empty()) {
+            if (i + 1 == arguments.size()) {
+                return std::string(word) + " vuole un " + std::string(option->value_name);
+            }
+            value = arguments[++i];
+        }
+        if (auto refusal = option->apply(settings, value)) {
+            return refusal;
+        }
+    }
+    return std::nullopt;
+}
+
+// The table as --help lists it, one option a line:
+//   "  --autore TESTO, --author TESTO   il nome sotto AUTORE : ..."
+template <typename Settings>
+std::string describe_options(std::span<const CommandOption<Settings>> table)
+{
+    const auto words = [](const CommandOption<Settings>& row) {
+        const std::string value = row.value_name.empty() ? "" : " " + std::string(row.value_name);
+        std::string text = std::string(row.italian) + value;
+        if (!row.english.empty()) {
+            text += ", " + std::string(row.english) + value;
+        }
+        return text;
+    };
+    std::size_t width = 0;
+    for (const auto& row : table) {
+        width = std::max(width, words(row).size());
+    }
+    std::string text;
+    for (const auto& row : table) {
+        const std::string left = words(row);
+        text += "  " + left + std::string(width - left.size() + 3, ' ') + std::string(row.help) + "\n";
+    }
+    return text;
+}
+
+}  // namespace pelixar
