@@ -375,11 +375,7 @@ void SdlWindow::Impl::type_text(std::string_view utf8)
             return;
         }
         utf8.remove_prefix(std::min(c.length, utf8.size()));
-        // Control characters are never typed text; Enter and Backspace come as keys.
-        if (c.code_point < 0x20 || c.code_point == 0x7F) {
-            continue;
-        }
-        if (const auto byte = unicode_to_cp437(c.code_point)) {
+        if (const auto byte = typed_text_byte(c.code_point)) {
             push(Key::character(*byte));
         }
     }
