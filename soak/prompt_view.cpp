@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "screen/numbers.hpp"
+#include "support/screen_checks.hpp"
 
 namespace pelixar::soak {
 
@@ -190,28 +191,8 @@ bool at_pause_prompt(const Surface& screen)
 
 bool shows_fresh_menu(const Surface& screen)
 {
-    struct MenuRow {
-        int row;
-        std::string_view text;
-    };
-    constexpr std::array<MenuRow, 8> menu_rows = {{
-        {2, " nomi delle figure del PELIXAR------>1"},
-        {4, " aree delle figure ------>2"},
-        {6, " basi e altezze delle figure ------>3"},
-        {8, " frazioni   ------>4"},
-        {10, " angoli    ------>5"},
-        {12, " nomi di tutte le figure ------>6"},
-        {16, "    fai la tua scelta "},
-        {23, "* =inizio  - =uscita"},
-    }};
-    std::size_t next = 0;
     for (int row = 1; row <= text_rows; ++row) {
-        std::string expected;
-        if (next < menu_rows.size() && menu_rows[next].row == row) {
-            expected = menu_rows[next++].text;
-        }
-        expected.resize(text_columns, ' ');
-        if (screen.text_row(row) != expected) {
+        if (screen.text_row(row) != test_support::menu_text_row(row)) {
             return false;
         }
     }

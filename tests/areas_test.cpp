@@ -5,24 +5,14 @@
 #include <string>
 
 #include "lesson/scripted_run.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::count_colour;
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::save_picture;
-using testing::text_at;
-using testing::to_exercise;
-
-using testing::demo_wait_row;
-using testing::help_line;
-
-// The grid's Enter wait and the waits after cuts 1 to 4; none follows cut 5.
-const std::string opening = "\n\n\n\n\n";
+using namespace test_support;
 
 struct Piece {
     int number;
@@ -50,11 +40,9 @@ std::string right_area(const Piece& piece)
 // From the title to the question of piece `number`, the earlier ones right.
 std::string to_piece(int number, bool demo = false)
 {
-    std::string keys = to_exercise(2, demo) + opening;
-    for (int earlier = 1; earlier < number; ++earlier) {
-        keys += right_area(pieces_in_order.at(static_cast<std::size_t>(earlier - 1)));
-    }
-    return keys;
+    return to_board_piece(2, number, demo, [](int earlier) {
+        return right_area(pieces_in_order.at(static_cast<std::size_t>(earlier - 1)));
+    });
 }
 
 std::string question_row(int number)
@@ -76,9 +64,6 @@ bool on_grid_line(int x, int y)
 {
     return x >= 10 && x <= 170 && y >= 20 && y <= 148 && ((x - 10) % 20 == 0 || (y - 20) % 16 == 0);
 }
-
-using testing::cut_pixels;
-using testing::CutPixel;
 
 TEST(AreasExercise, OpensOnTheGridAndCutsItOneLineAtEachEnter)
 {
@@ -294,7 +279,7 @@ TEST(AreasExercise, ALineThatReadsAsZeroIsReadAgainWithoutAWord)
 
 TEST(AreasExercise, InDemoModeEachAreaIsShownAfterEnterAndNothingIsScored)
 {
-    std::string keys = to_exercise(2, true) + opening;
+    std::string keys = to_exercise(2, true) + board_opening;
     for (const Piece& piece : pieces_in_order) {
         const ScriptedRun shown = run_keys(keys + "\n");
         const Surface& s = shown.lesson->screen;

@@ -6,24 +6,16 @@
 
 #include "lesson/scripted_run.hpp"
 #include "screen/numbers.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::count_colour;
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::text_at;
-using testing::to_exercise;
+using namespace test_support;
 
-using testing::demo_wait_row;
-using testing::help_line;
 const std::string measure_prompt = "NUMERO UNITA' LINEARI ? ";
-
-// The grid's Enter wait and the four waits between the five cuts.
-const std::string opening = "\n\n\n\n\n";
 
 struct PieceAnswers {
     const char* base_question;
@@ -53,15 +45,10 @@ std::string right_piece(const PieceAnswers& piece)
 // pieces answered right.
 std::string to_piece(int number, bool demo = false)
 {
-    std::string keys = to_exercise(3, demo) + opening;
-    for (int earlier = 1; earlier < number; ++earlier) {
-        keys += right_piece(answers.at(static_cast<std::size_t>(earlier - 1)));
-    }
-    return keys;
+    return to_board_piece(3, number, demo, [](int earlier) {
+        return right_piece(answers.at(static_cast<std::size_t>(earlier - 1)));
+    });
 }
-
-using testing::run_steps;
-using testing::Step;
 
 TEST(BasesExercise, OpensOnTheBareGridAndCutsItOneLineAtEachEnter)
 {
@@ -78,7 +65,7 @@ TEST(BasesExercise, OpensOnTheBareGridAndCutsItOneLineAtEachEnter)
     EXPECT_EQ(first_cut.lesson->screen.pixel(130, 80), 2);
     EXPECT_EQ(row_text(first_cut.lesson->screen, 22), "    INVIO");
 
-    const ScriptedRun all_cuts = run_keys(start + opening);
+    const ScriptedRun all_cuts = run_keys(start + board_opening);
     EXPECT_EQ(all_cuts.lesson->screen.pixel(130, 80), 1);
     EXPECT_EQ(text_at(all_cuts.lesson->screen, 4, 24, 38), "OSSERVA E LEGGI");
 }
@@ -100,7 +87,7 @@ TEST(BasesExercise, APupilWhoMeasuresEveryLineRightGainsOneHundredEachAndGoesBac
             last ? Step{std::string(piece.height) + "\n", 16, 1, "    fai la tua scelta ", points, 0}
                  : Step{std::string(piece.height) + "\n", 22, 1, "    INVIO ", points, 0});
     }
-    run_steps(to_exercise(3) + opening, steps);
+    run_steps(to_exercise(3) + board_opening, steps);
 
     const ScriptedRun menu = run_keys(to_piece(8));
     EXPECT_EQ(row_text(menu.lesson->screen, 6), " basi e altezze delle figure ------>3");
@@ -188,58 +175,9 @@ TEST(BasesExercise, TheSquaresHeightIsAskedByItsVerticalDiagonalAndBlankedUntilE
     EXPECT_EQ(text_at(done.lesson->screen, 9, 18, 20), " 4 ");
 }
 
-struct AnswerCase {
-    const char* typed;
-    enum class Outcome { read_again, wrong, right } outcome;
-    const char* report;  // row 20 after a wrong answer
-};
-using Outcome = AnswerCase::Outcome;
-
-// The question is still asked, with nothing reported or counted.
-void expect_read_again(const ScriptedRun& run, const AnswerCase& c, const std::string& question,
-                       float points_before)
-{
-    const Surface& s = run.lesson->screen;
-    EXPECT_EQ(row_text(s, 21), question) << c.typed;
-    EXPECT_EQ(row_text(s, 20), "") << c.typed;
-    EXPECT_EQ(s.cursor(), (TextCursor{22, 25})) << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 0) << c.typed;
-    EXPECT_EQ(run.lesson->state.points, points_before) << c.typed;
-}
-
-void expect_wrong(const ScriptedRun& run, const AnswerCase& c)
-{
-    EXPECT_EQ(row_text(run.lesson->screen, 20), c.report) << c.typed;
-    EXPECT_EQ(row_text(run.lesson->screen, 22), "INVIO") << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 1) << c.typed;
-}
-
-void expect_right(const ScriptedRun& run, const AnswerCase& c, float points_before)
-{
-    EXPECT_EQ(run.lesson->state.points, points_before + 100) << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 0) << c.typed;
-}
-
-void expect_outcome(const std::string& start, const AnswerCase& c, const std::string& question,
-                    float points_before)
-{
-    const ScriptedRun run = run_keys(start + c.typed + "\n");
-    switch (c.outcome) {
-    case Outcome::read_again:
-        expect_read_again(run, c, question, points_before);
-        break;
-    case Outcome::wrong:
-        expect_wrong(run, c);
-        break;
-    case Outcome::right:
-        expect_right(run, c, points_before);
-        break;
-    }
-    EXPECT_EQ(run.lesson->state.demo_mode, 0) << c.typed;
-}
-
 TEST(BasesExercise, AtTheBaseQuestionOnlyAnEmptyLineIsReadAgain)
 {
+    const NumericQuestion base_question{to_piece(1) + "\n", "BASE DELLA FIGURA  1", {22, 25}, 0, 100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},
         {"   ", Outcome::read_again, ""},
@@ -251,12 +189,14 @@ TEST(BasesExercise, AtTheBaseQuestionOnlyAnEmptyLineIsReadAgain)
         {"8.0", Outcome::right, ""},
     };
     for (const AnswerCase& c : cases) {
-        expect_outcome(to_piece(1) + "\n", c, "BASE DELLA FIGURA  1", 0);
+        expect_outcome(base_question, c);
     }
 }
 
 TEST(BasesExercise, AtTheHeightQuestionEveryLineThatReadsAsZeroIsReadAgain)
 {
+    const NumericQuestion height_question{
+        to_piece(1) + "\n8\n\n", "ALTEZZA DELLA FIGURA  1", {22, 25}, 100, 100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},
         {"0", Outcome::read_again, ""},
@@ -267,7 +207,7 @@ TEST(BasesExercise, AtTheHeightQuestionEveryLineThatReadsAsZeroIsReadAgain)
         {"4 cm", Outcome::right, ""},
     };
     for (const AnswerCase& c : cases) {
-        expect_outcome(to_piece(1) + "\n8\n\n", c, "ALTEZZA DELLA FIGURA  1", 100);
+        expect_outcome(height_question, c);
     }
 }
 

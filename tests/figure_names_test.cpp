@@ -6,27 +6,19 @@
 #include <vector>
 
 #include "lesson/scripted_run.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::count_colour;
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::save_picture;
-using testing::text_at;
-using testing::to_exercise;
+using namespace test_support;
 
-using testing::demo_wait_row;
-using testing::help_line;
-
-// The grid's Enter wait, the four waits between the cuts and the wait after
-// the last cut.
-const std::string opening = "\n\n\n\n\n\n";
+// The board's opening and the wait after the last cut.
+const std::string opening = board_opening + "\n";
 // The second pass's four waits between the cuts; none follows the last.
-const std::string second_pass_cuts = "\n\n\n\n";
+const std::string second_pass_cuts = enters(4);
 
 struct Figure {
     int number;
@@ -83,9 +75,6 @@ const Figure& figure_of(int question)
 {
     return figures.at(static_cast<std::size_t>(question % 7));
 }
-
-using testing::cut_pixels;
-using testing::CutPixel;
 
 TEST(FigureNames, OpensOnTheGridAndCutsItOneLineAtEachEnter)
 {
