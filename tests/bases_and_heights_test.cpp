@@ -6,6 +6,7 @@
 
 #include "lesson/scripted_run.hpp"
 #include "screen/numbers.hpp"
+#include "support/board_pieces.hpp"
 #include "support/key_scripts.hpp"
 #include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
@@ -17,37 +18,34 @@ using namespace test_support;
 
 const std::string measure_prompt = "NUMERO UNITA' LINEARI ? ";
 
-struct PieceAnswers {
+// The two questions of each piece, in the order of board_pieces.
+struct PieceQuestions {
     const char* base_question;
-    const char* base;
     const char* height_question;
-    const char* height;
 };
 
-constexpr std::array<PieceAnswers, 7> answers = {{
-    {"BASE DELLA FIGURA  1 ", "8", "ALTEZZA DELLA FIGURA  1 ", "4"},
-    {"BASE DELLA FIGURA  2 ", "4", "ALTEZZA DELLA FIGURA  2 ", "2"},
-    {"DIAGONALE ORIZZONTALE DELLA FIGURA  3 ", "4", "DIAGONALE VERTICALE DELLA FIGURA  3 ", "4"},
-    {"BASE DELLA FIGURA  4 ", "4", "ALTEZZA DELLA FIGURA  4 ", "2"},
-    {"BASE DELLA FIGURA  5 ", "8", "ALTEZZA DELLA FIGURA  5 ", "4"},
-    {"BASE DELLA FIGURA  6 ", "4", "ALTEZZA DELLA FIGURA  6 ", "4"},
-    {"BASE DELLA FIGURA  7 ", "4", "ALTEZZA DELLA FIGURA  7 ", "2"},
+constexpr std::array<PieceQuestions, 7> questions = {{
+    {"BASE DELLA FIGURA  1 ", "ALTEZZA DELLA FIGURA  1 "},
+    {"BASE DELLA FIGURA  2 ", "ALTEZZA DELLA FIGURA  2 "},
+    {"DIAGONALE ORIZZONTALE DELLA FIGURA  3 ", "DIAGONALE VERTICALE DELLA FIGURA  3 "},
+    {"BASE DELLA FIGURA  4 ", "ALTEZZA DELLA FIGURA  4 "},
+    {"BASE DELLA FIGURA  5 ", "ALTEZZA DELLA FIGURA  5 "},
+    {"BASE DELLA FIGURA  6 ", "ALTEZZA DELLA FIGURA  6 "},
+    {"BASE DELLA FIGURA  7 ", "ALTEZZA DELLA FIGURA  7 "},
 }};
 
 // The keys of one piece answered right: the base line's wait, the base, the
 // height line's wait, the height.
-std::string right_piece(const PieceAnswers& piece)
+std::string right_piece(const BoardPiece& piece)
 {
-    return std::string("\n") + piece.base + "\n\n" + piece.height + "\n";
+    return "\n" + std::to_string(piece.base) + "\n\n" + std::to_string(piece.height) + "\n";
 }
 
 // From the title to the base line's wait of piece `number`, the earlier
 // pieces answered right.
 std::string to_piece(int number, bool demo = false)
 {
-    return to_board_piece(3, number, demo, [](int earlier) {
-        return right_piece(answers.at(static_cast<std::size_t>(earlier - 1)));
-    });
+    return to_board_piece(3, number, demo, [](int earlier) { return right_piece(board_piece(earlier)); });
 }
 
 TEST(BasesExercise, OpensOnTheBareGridAndCutsItOneLineAtEachEnter)
@@ -74,18 +72,20 @@ TEST(BasesExercise, APupilWhoMeasuresEveryLineRightGainsOneHundredEachAndGoesBac
 {
     std::vector<Step> steps;
     float points = 0;
-    for (const PieceAnswers& piece : answers) {
-        steps.push_back({"\n", 21, 1, piece.base_question, points, 0});
+    for (const BoardPiece& piece : board_pieces) {
+        const PieceQuestions& asked = questions.at(static_cast<std::size_t>(piece.number - 1));
+        const std::string base = std::to_string(piece.base);
+        const std::string height = std::to_string(piece.height);
+        steps.push_back({"\n", 21, 1, asked.base_question, points, 0});
         steps.push_back({"", 22, 1, measure_prompt, points, 0});
         points += 100;
-        steps.push_back({std::string(piece.base) + "\n", 1, 20, "PUNTI " + print_form(points), points, 0});
-        steps.push_back({"\n", 21, 1, piece.height_question, points, 0});
+        steps.push_back({base + "\n", 1, 20, "PUNTI " + print_form(points), points, 0});
+        steps.push_back({"\n", 21, 1, asked.height_question, points, 0});
         points += 100;
         // The next piece's base line wait, or the menu after the seventh.
-        const bool last = &piece == &answers.back();
-        steps.push_back(
-            last ? Step{std::string(piece.height) + "\n", 16, 1, "    fai la tua scelta ", points, 0}
-                 : Step{std::string(piece.height) + "\n", 22, 1, "    INVIO ", points, 0});
+        const bool last = &piece == &board_pieces.back();
+        steps.push_back(last ? Step{height + "\n", 16, 1, "    fai la tua scelta ", points, 0}
+                             : Step{height + "\n", 22, 1, "    INVIO ", points, 0});
     }
     run_steps(to_exercise(3) + board_opening, steps);
 

@@ -6,6 +6,7 @@
 
 #include "lesson/scripted_run.hpp"
 #include "screen/numbers.hpp"
+#include "support/board_pieces.hpp"
 #include "support/key_scripts.hpp"
 #include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
@@ -18,21 +19,11 @@ using namespace test_support;
 const std::string numerator_question = "NUMERATORE DELLA FRAZIONE ";
 const std::string denominator_question = "DENOMINATORE DELLA FRAZIONE ";
 
-struct FractionEntry {
-    int label_row;
-    int label_column;
-    const char* denominator;
-    const char* label;
-};
-
-constexpr std::array<FractionEntry, 6> entries = {{
-    {10, 3, "4", " 1 / 4 "},
-    {18, 4, "16", " 1 / 16 "},
-    {15, 8, "8", " 1 / 8 "},
-    {7, 16, "8", " 1 / 8 "},
-    {5, 8, "4", " 1 / 4 "},
-    {18, 14, "8", " 1 / 8 "},
-}};
+// The label " 1 / n " of a fraction's piece.
+std::string fraction_label(const FractionPiece& piece)
+{
+    return " 1 / " + std::to_string(piece.denominator) + " ";
+}
 
 struct PartOf64 {
     int n;
@@ -53,8 +44,8 @@ constexpr std::array<PartOf64, 6> parts = {{
 std::string stage_a_right()
 {
     std::string keys;
-    for (const FractionEntry& entry : entries) {
-        keys += std::string("1\n") + entry.denominator + "\n";
+    for (const FractionPiece& entry : fraction_pieces) {
+        keys += "1\n" + std::to_string(entry.denominator) + "\n";
     }
     return keys;
 }
@@ -83,16 +74,16 @@ TEST(FractionsExercise, APupilWhoAnswersEverythingRightAtTheFirstTryGoesThroughT
         typed += keys;
         points += award;
     };
-    for (const FractionEntry& entry : entries) {
-        see(entry.label_row, entry.label_column, entry.label);
+    for (const FractionPiece& entry : fraction_pieces) {
+        see(entry.label_row, entry.label_column, fraction_label(entry));
         see(21, 1, numerator_question);
         see(22, 1, "NUMERO  ?   ");
         answer("1\n", 100);
         see(21, 1, denominator_question);
         see(22, 1, "NUMERO ?  ");
-        see(entry.label_row, entry.label_column, entry.label);
+        see(entry.label_row, entry.label_column, fraction_label(entry));
         see(1, 20, "PUNTI " + print_form(points));
-        answer(std::string(entry.denominator) + "\n", 100);
+        answer(std::to_string(entry.denominator) + "\n", 100);
     }
     for (const PartOf64& part : parts) {
         see(6, 22, part.fraction);
@@ -110,11 +101,11 @@ TEST(FractionsExercise, APupilWhoAnswersEverythingRightAtTheFirstTryGoesThroughT
     see(7, 22, " 1 / 2 DI 64= 32 ");
     see(22, 1, "INVIO ");
     answer("\n", 0);
-    for (const FractionEntry& entry : entries) {
+    for (const FractionPiece& entry : fraction_pieces) {
         see(entry.label_row, entry.label_column, " 1 /    ");
         see(21, 1, "DENOMINATORE DELLA FRAZIONE");
-        answer(std::string(entry.denominator) + "\n", 100);
-        see(entry.label_row, entry.label_column + 5, entry.denominator);
+        answer(std::to_string(entry.denominator) + "\n", 100);
+        see(entry.label_row, entry.label_column + 5, std::to_string(entry.denominator));
         see(22, 1, "INVIO ");
         answer("\n", 0);
     }

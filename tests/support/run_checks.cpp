@@ -70,6 +70,16 @@ void expect_outcome(const NumericQuestion& q, const AnswerCase& c)
     EXPECT_EQ(run.lesson->state.demo_mode, 0) << c.typed;
 }
 
+void expect_cuts_drawn(const Surface& screen, int drawn)
+{
+    for (int cut = 1; cut <= 5; ++cut) {
+        const CutPixel& p = cut_pixels[cut - 1];
+        const int before = cut == 5 ? 2 : 0;
+        EXPECT_EQ(screen.pixel(p.x, p.y), cut <= drawn ? p.colour : before)
+            << drawn << " cuts drawn, cut " << cut;
+    }
+}
+
 std::string save_picture(const Surface& screen, const std::string& name)
 {
     const std::filesystem::path folder = PELIXAR_TEST_OUTPUT_DIR;
