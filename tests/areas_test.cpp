@@ -43,12 +43,8 @@ TEST(AreasExercise, OpensOnTheGridAndCutsItOneLineAtEachEnter)
         const ScriptedRun run =
             run_keys(to_exercise(2) + std::string(static_cast<std::size_t>(enters), '\n'));
         const Surface& s = run.lesson->screen;
-        EXPECT_EQ(row_text(s, 22), "    INVIO") << enters;
-        EXPECT_EQ(s.cursor(), (TextCursor{22, 11})) << enters;
-        EXPECT_EQ(row_text(s, 23), help_line);
+        expect_board_opening(s, enters);
         EXPECT_EQ(text_at(s, 4, 23, 40), std::string(18, ' ')) << "no hints before the first question";
-        EXPECT_EQ(s.pixel(100, 36), 2);
-        expect_cuts_drawn(s, enters);
     }
 }
 

@@ -70,11 +70,7 @@ TEST(FigureNames, OpensOnTheGridAndCutsItOneLineAtEachEnter)
         const ScriptedRun run =
             run_keys(to_exercise(1) + std::string(static_cast<std::size_t>(enters), '\n'));
         const Surface& s = run.lesson->screen;
-        EXPECT_EQ(row_text(s, 22), "    INVIO") << enters;
-        EXPECT_EQ(s.cursor(), (TextCursor{22, 11})) << enters;
-        EXPECT_EQ(row_text(s, 23), help_line);
-        EXPECT_EQ(s.pixel(100, 36), 2) << "the grid is drawn first";
-        expect_cuts_drawn(s, enters);
+        expect_board_opening(s, enters);
         EXPECT_EQ(text_at(s, 5, 30, 38), std::string(9, ' ')) << "the list of names waits for the last Enter";
     }
 }

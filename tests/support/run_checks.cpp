@@ -70,8 +70,12 @@ void expect_outcome(const NumericQuestion& q, const AnswerCase& c)
     EXPECT_EQ(run.lesson->state.demo_mode, 0) << c.typed;
 }
 
-void expect_cuts_drawn(const Surface& screen, int drawn)
+void expect_board_opening(const Surface& screen, int drawn)
 {
+    EXPECT_EQ(row_text(screen, 22), "    INVIO") << drawn << " cuts drawn";
+    EXPECT_EQ(screen.cursor(), (TextCursor{22, 11})) << drawn << " cuts drawn";
+    EXPECT_EQ(row_text(screen, 23), help_line);
+    EXPECT_EQ(screen.pixel(100, 36), 2) << "the grid is drawn first";
     for (int cut = 1; cut <= 5; ++cut) {
         const CutPixel& p = cut_pixels[cut - 1];
         const int before = cut == 5 ? 2 : 0;

@@ -45,10 +45,11 @@ using Outcome = AnswerCase::Outcome;
 // stays off.
 void expect_outcome(const NumericQuestion& q, const AnswerCase& c);
 
-// Checks the pixel of each cut of the board (cut_pixels) on the grid: cuts 1
-// to `drawn` are drawn, the others not yet (cut 5 leaves its grid line
-// magenta until then).
-void expect_cuts_drawn(const Surface& screen, int drawn);
+// Checks a board's opening with cuts 1 to `drawn` drawn: the grid (drawn
+// first), the pixel of each cut (cut_pixels) drawn or not yet (cut 5 leaves
+// its grid line magenta until then), and "INVIO" waiting on row 22 above the
+// help line.
+void expect_board_opening(const Surface& screen, int drawn);
 
 // Writes the surface as a PNG under the tests' picture folder; returns the path.
 std::string save_picture(const Surface& screen, const std::string& name);
