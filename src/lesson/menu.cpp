@@ -43,19 +43,14 @@ void ask_menu_choice(Lesson& lesson)
         // Erases the previous prompt and what was typed after it.
         print_at(lesson, 16, 5, repeat_char(25, ' '));
         show_help_line(lesson);
-        lesson.screen.move_cursor(16, 5);
-        read_answer(lesson, "fai la tua scelta ");
-        state.menu_choice = number_value(state.answer);
-        handle_command_word(lesson);
+        read_number_answer(lesson, {16, 5}, "fai la tua scelta ", state.menu_choice);
     } while (state.menu_choice == 0 || state.menu_choice > 6);
 }
 
 void ask_demo_mode(Lesson& lesson)
 {
     lesson.screen.clear_screen();
-    lesson.screen.move_cursor(14, 2);
-    read_answer(lesson, "demo           (s/n)");
-    handle_command_word(lesson);
+    read_at(lesson, {14, 2}, "demo           (s/n)");
     lesson.state.demo_mode = (lesson.state.answer == "s" || lesson.state.answer == "S") ? 1 : 0;
 }
 
