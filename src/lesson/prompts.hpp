@@ -1,6 +1,7 @@
 // The exchanges every exercise shares: the help line, the command words, the
-// Enter waits, the score line, the wrong-answer report with its right-answer
-// panel, and the figure-name question. The order of the counting steps around
+// reads at a text cell, the Enter waits, the score line, the wrong-answer
+// report with its right-answer panel, the figure-name question and the numeric
+// question. The order of the counting steps around
 // each Enter wait is fixed, so a command word typed at such a wait leaves the
 // first step done and the second undone.
 #pragma once
@@ -78,7 +79,7 @@ enum class Answered { right, shown };
 // A question whose answer is one number, with what differs from one to the
 // next, in the order of its steps.
 struct NumericQuestion {
-    std::function<void()> write;  // again after every wrong answer
+    std::function<void()> write;  // the question, written again after every wrong answer
     TextCursor answer_at;
     std::string_view prompt;
     Retry retry;
