@@ -31,7 +31,7 @@ using testing::help_line;
 
 // A lesson of its own to draw on, with no keys.
 struct Drawing {
-    Drawing() : keyboard(std::vector<Key>{}), lesson(keyboard) {}
+    Drawing() : keyboard(KeyScript{}), lesson(keyboard) {}
     ScriptedKeyboard keyboard;
     Lesson lesson;
     Surface& screen = lesson.screen;
