@@ -34,6 +34,23 @@ bool is_utf8(DecodedChar c)
 // malformed, whatever follows.
 constexpr std::size_t longest_utf8 = 4;
 
+// Whether bytes, too few for a whole character, are the start of one: some
+// continuation completes them. The second byte's range is narrower after some
+// leads (0xA0 after 0xE0, 0x90 after 0xF0, at most 0x9F after 0xED and 0x8F
+// after 0xF4), so three are tried.
+bool starts_a_character(std::string_view bytes)
+{
+    for (const char next : {'\x80', '\x90', '\xA0'}) {
+        std::string completed(bytes);
+        completed.push_back(next);
+        completed.resize(longest_utf8, '\x80');
+        if (is_utf8(decode_utf8(completed))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string hex(unsigned value, int digits)
 {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -74,14 +91,14 @@ bool ScriptReader::add(std::string_view bytes)
             pending_.push_back(bytes.front());
             bytes.remove_prefix(1);
             const DecodedChar c = decode_utf8(pending_);
-            if (is_utf8(c) || pending_.size() == longest_utf8) {
+            if (is_utf8(c) || !starts_a_character(pending_)) {
                 take(c, pending_);
                 pending_.clear();
             }
             continue;
         }
         const DecodedChar c = decode_utf8(bytes);
-        if (!is_utf8(c) && bytes.size() < longest_utf8) {
+        if (!is_utf8(c) && bytes.size() < longest_utf8 && starts_a_character(bytes)) {
             pending_ = bytes;
             break;
         }
