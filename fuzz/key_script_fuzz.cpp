@@ -41,7 +41,7 @@ Expected read_whole(std::string_view script)
             return expected;
         }
         const auto code = c.code_point < 0x20 ? std::optional<std::uint8_t>(c.code_point)
-                                               : pelixar::unicode_to_cp437(c.code_point);
+                                              : pelixar::unicode_to_cp437(c.code_point);
         if (!code) {
             expected.error = Kind::no_code_page_437_form;
             return expected;

@@ -108,12 +108,14 @@ int run(int argc, char** argv)
     int status = 0;
     if (options->png_file) {
         const std::string png = pelixar::surface_png(screen, options->scale);
-        status = std::max(status, status_of(*options->png_file, pelixar::write_whole_file(*options->png_file, png)));
+        status = std::max(status,
+                          status_of(*options->png_file, pelixar::write_whole_file(*options->png_file, png)));
     }
     if (options->raw_file) {
         const auto& pixels = screen.pixels();
         const std::string raw(pixels.begin(), pixels.end());
-        status = std::max(status, status_of(*options->raw_file, pelixar::write_whole_file(*options->raw_file, raw)));
+        status = std::max(status,
+                          status_of(*options->raw_file, pelixar::write_whole_file(*options->raw_file, raw)));
     }
     std::string printed;
     if (options->text) {
@@ -121,9 +123,9 @@ int run(int argc, char** argv)
     }
     if (options->state) {
         const pelixar::TextCursor cursor = screen.cursor();
-        printed += std::string("status=") + (run.status == pelixar::RunStatus::ended ? "ended" : "waiting") + "\n" +
-                   "cursor=" + std::to_string(cursor.row) + "," + std::to_string(cursor.column) + "\n" +
-                   pelixar::describe_state(run.lesson->state);
+        printed += std::string("status=") + (run.status == pelixar::RunStatus::ended ? "ended" : "waiting") +
+                   "\n" + "cursor=" + std::to_string(cursor.row) + "," + std::to_string(cursor.column) +
+                   "\n" + pelixar::describe_state(run.lesson->state);
     }
     status = std::max(status, status_of("standard output", pelixar::write_all(STDOUT_FILENO, printed)));
     return status;

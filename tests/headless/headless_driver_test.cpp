@@ -221,15 +221,33 @@ TEST_F(HeadlessDriver, AnOutputThatCannotBeWrittenWholeLeavesNoFileAndSaysWhy)
         std::string name;
         std::string reason;
     } cases[] = {
-        {"a full disk, a picture", {"--png", "/dev/full"}, std::nullopt, 1, "/dev/full", "No space left on device"},
-        {"a full disk, the raw screen", {"--raw", "/dev/full"}, std::nullopt, 1, "/dev/full",
+        {"a full disk, a picture",
+         {"--png", "/dev/full"},
+         std::nullopt,
+         1,
+         "/dev/full",
+         "No space left on device"},
+        {"a full disk, the raw screen",
+         {"--raw", "/dev/full"},
+         std::nullopt,
+         1,
+         "/dev/full",
          "No space left on device"},
         {"no file size allowed", {"--png", picture}, 0, 1, picture, "File too large"},
-        {"less than the picture allowed", {"--png", picture, "--scale", "16"}, 100, 1, picture, "File too large"},
+        {"less than the picture allowed",
+         {"--png", picture, "--scale", "16"},
+         100,
+         1,
+         picture,
+         "File too large"},
         {"less than the raw screen allowed", {"--raw", raw}, 63999, 1, raw, "File too large"},
         {"a folder", {"--png", folder.string()}, std::nullopt, 2, folder.string(), "Is a directory"},
-        {"a missing folder", {"--raw", (folder / "missing" / "screen.raw").string()}, std::nullopt, 2,
-         (folder / "missing" / "screen.raw").string(), "No such file or directory"},
+        {"a missing folder",
+         {"--raw", (folder / "missing" / "screen.raw").string()},
+         std::nullopt,
+         2,
+         (folder / "missing" / "screen.raw").string(),
+         "No such file or directory"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = run({c.args, "/dev/null", c.file_size_limit, false});
@@ -273,7 +291,8 @@ TEST_F(HeadlessDriver, WritesNewFilesReplacesOldOnesAndWritesDevicesInPlace)
     const fs::path picture = folder / "screen.png";
     const fs::path raw = folder / "screen.raw";
     write_all(raw, std::string(70000, 'x'));
-    const Outcome outcome = run({{"--png", picture.string(), "--raw", raw.string()}, "/dev/null", std::nullopt, false});
+    const Outcome outcome =
+        run({{"--png", picture.string(), "--raw", raw.string()}, "/dev/null", std::nullopt, false});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(read_all(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -284,7 +303,8 @@ TEST_F(HeadlessDriver, WritesNewFilesReplacesOldOnesAndWritesDevicesInPlace)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"screen.png", "screen.raw"}));
 
-    const Outcome to_stdout = run({{"--raw", "/dev/stdout", "--png", "/dev/null"}, "/dev/null", std::nullopt, false});
+    const Outcome to_stdout =
+        run({{"--raw", "/dev/stdout", "--png", "/dev/null"}, "/dev/null", std::nullopt, false});
     EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
     EXPECT_EQ(to_stdout.out, screen) << "the same title screen, through standard output";
     EXPECT_TRUE(fs::is_character_file("/dev/null")) << "a device is written in place, never renamed over";
@@ -296,7 +316,8 @@ TEST_F(HeadlessDriver, PrintsTheTextRowsBeforeTheStateLines)
 {
     const fs::path script = root / "script";
     write_all(script, "\n");
-    for (const auto& args : {std::vector<std::string>{"--text", "--state"}, std::vector<std::string>{"--state", "--text"}}) {
+    for (const auto& args :
+         {std::vector<std::string>{"--text", "--state"}, std::vector<std::string>{"--state", "--text"}}) {
         std::vector<std::string> all = args;
         all.insert(all.end(), {"--keys", script.string()});
         const Outcome outcome = run({all, "/dev/null", std::nullopt, false});
@@ -308,8 +329,9 @@ TEST_F(HeadlessDriver, PrintsTheTextRowsBeforeTheStateLines)
         }
         ASSERT_GT(printed.size(), 27U);
         for (std::size_t row = 0; row < 25; ++row) {
-            const auto characters = std::count_if(printed[row].begin(), printed[row].end(),
-                                                  [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U; });
+            const auto characters = std::count_if(printed[row].begin(), printed[row].end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+            });
             EXPECT_EQ(characters, 40) << "row " << row + 1;
         }
         EXPECT_EQ(printed[15], "    fai la tua scelta                   ") << "the menu's row 16";
