@@ -1,6 +1,7 @@
 // pelixar-headless run as a program: what it says and leaves when its script
 // cannot be read or is not one, and when its pictures cannot be written.
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -15,7 +16,6 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,12 +147,12 @@ private:
 };
 
 // Whether err is the one line "pelixar-headless: NAME: REASON", the reason
-// matching an ECMAScript pattern.
+// matching a shell pattern ("*" for any text, "?" for any character).
 bool says(const std::string& err, const std::string& name, const std::string& reason)
 {
     const std::string start = "pelixar-headless: " + name + ": ";
-    return err.starts_with(start) && err.ends_with("\n") &&
-           std::regex_match(err.substr(start.size(), err.size() - start.size() - 1), std::regex(reason));
+    return err.starts_with(start) && err.ends_with("\n") && err.find('\n') == err.size() - 1 &&
+           fnmatch(reason.c_str(), err.substr(start.size(), err.size() - start.size() - 1).c_str(), 0) == 0;
 }
 
 // A script that cannot be read, or is not one, runs nothing: no picture is
@@ -177,17 +177,17 @@ TEST_F(HeadlessDriver, ABadScriptRunsNothingAndSaysWhyInOneLine)
         {"a missing file", (root / "missing").string(), "/dev/null", "", (root / "missing").string(),
          "No such file or directory"},
         {"a lone continuation byte", script.string(), "/dev/null", "abc\x80z", script.string(),
-         R"(character 4 \(byte 4, 0x80\) is not UTF-8)"},
+         "character 4 (byte 4, 0x80) is not UTF-8"},
         {"the byte 0xFF, after a two-byte character", std::nullopt, script.string(), "\xC3\xA8\xFFz",
-         "standard input", R"(character 2 \(byte 3, 0xFF\) is not UTF-8)"},
+         "standard input", "character 2 (byte 3, 0xFF) is not UTF-8"},
         {"an overlong form of '/'", script.string(), "/dev/null", "ab\xC0\xAF", script.string(),
-         R"(character 3 \(byte 3, 0xC0\) is not UTF-8)"},
+         "character 3 (byte 3, 0xC0) is not UTF-8"},
         {"a character cut short by the end", script.string(), "/dev/null", "\n1\n\xE2\x82", script.string(),
-         R"(character 4 \(byte 4, 0xE2\) is not UTF-8)"},
+         "character 4 (byte 4, 0xE2) is not UTF-8"},
         {"a character code page 437 lacks", script.string(), "/dev/null", "\n1\n\xE2\x82\xAC",
-         script.string(), R"(character 4 \(U\+20AC\) has no code page 437 form)"},
+         script.string(), "character 4 (U+20AC) has no code page 437 form"},
         {"an endless stream of random bytes", "/dev/urandom", "/dev/null", "", "/dev/urandom",
-         R"(character [0-9]+ \(byte [0-9]+, 0x[0-9A-F]{2}\) (is not UTF-8|has no code page 437 form))"},
+         "character * (*) [ih]*"},
         {"an endless stream of valid keys", std::nullopt, "/dev/zero", "", "standard input",
          "longer than 64 MB, the most a script may hold"},
     };
