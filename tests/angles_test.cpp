@@ -26,7 +26,7 @@ const std::string measure_question_bottom = cp437("90° * 45° * 135° ?");
 
 // A lesson of its own to draw on, with no keys.
 struct Drawing {
-    Drawing() : keyboard(std::vector<Key>{}), lesson(keyboard) {}
+    Drawing() : keyboard(KeyScript{}), lesson(keyboard) {}
     ScriptedKeyboard keyboard;
     Lesson lesson;
     Surface& screen = lesson.screen;

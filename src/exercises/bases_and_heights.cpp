@@ -117,7 +117,7 @@ void ask_measure(Lesson& lesson, const MeasuredLine& line, Retry retry, int padd
                                        " MISURA " + number_text(expected) + repeat_char(padding, ' ');
                                },
                            .answer_at = question_start,
-                           .prompt = "NUMERO UNITA' LINEARI ? ",
+                           .prompt = measure_prompt,
                            .retry = retry,
                            .show_answer = [&] { show_demo_answer(lesson, state.demo_text); },
                            .expected = expected,
