@@ -22,7 +22,7 @@ TEST(TitleScreen, ShowsItsTextsAtTheirRowsAndColumnsAndWaitsForEnter)
     EXPECT_EQ(text_at(s, 4, 12, 26), "PROGETTO  LUMIA");
     EXPECT_EQ(row_text(s, 8), "       DIDATTICA DELLA MATEMATICA");
     EXPECT_EQ(row_text(s, 10), "AUTORE :");
-    EXPECT_EQ(text_at(s, 12, 10, 9 + static_cast<int>(author_line().size())), author_line());
+    EXPECT_EQ(text_at(s, 12, 10, 9 + static_cast<int>(default_author_line().size())), default_author_line());
     EXPECT_EQ(text_at(s, 18, 1, 1), "P");
     EXPECT_EQ(row_text(s, 21), std::string(24, ' ') + "INVIO");
     EXPECT_EQ(row_text(s, 23), "* =inizio  - =uscita");

@@ -17,8 +17,18 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "lesson/author_text.hpp"
 
 namespace pelixar {
+
+// What a program is asked to do: its work, or only to say how it is used or
+// which version it is.
+enum class ProgramAction { run, help, version };
+
+// Why an option's value is refused; nothing when it is taken.
+using Refusal = std::optional<std::string>;
 
 template <typename Settings>
 struct CommandOption {
@@ -27,13 +37,68 @@ struct CommandOption {
     std::string_view value_name;  // "TESTO"; empty for an option that takes no value
     std::string_view help;        // one line of help, in Italian
     // Sets what the option asks; returns why a value is refused.
-    std::optional<std::string> (*apply)(Settings& settings, std::string_view value);
+    Refusal (*apply)(Settings& settings, std::string_view value);
 };
+
+// The settings type a field belongs to: Options for &Options::text.
+template <typename Field>
+struct settings_of;
+template <typename Settings, typename Value>
+struct settings_of<Value Settings::*> {
+    using type = Settings;
+};
+
+// An action that switches a field on: {"--text", ..., switch_on<&Options::text>}.
+template <auto field>
+Refusal switch_on(typename settings_of<decltype(field)>::type& settings, std::string_view /*value*/)
+{
+    settings.*field = true;
+    return std::nullopt;
+}
+
+// An action that keeps the value in a field: {"--keys", ..., keep_value<&Options::keys_file>}.
+template <auto field>
+Refusal keep_value(typename settings_of<decltype(field)>::type& settings, std::string_view value)
+{
+    settings.*field = std::string(value);
+    return std::nullopt;
+}
+
+// --autore's text as the title's line (code page 437), or why it cannot be.
+inline Refusal take_author_line(std::optional<std::string>& line, std::string_view text)
+{
+    AuthorLineCheck check = check_author_line(text);
+    if (!check.line) {
+        return std::move(check.refusal);
+    }
+    line = std::move(check.line);
+    return std::nullopt;
+}
+
+// The rows both programs have, for settings with the fields `action` and
+// `author_line`.
+template <typename Settings>
+constexpr CommandOption<Settings> author_line_option = {
+    "--autore", "--author", "TESTO", "la riga sotto \"AUTORE :\", fino a 31 caratteri",
+    [](Settings& settings, std::string_view text) { return take_author_line(settings.author_line, text); }};
+template <typename Settings>
+constexpr CommandOption<Settings> help_option = {"--help", "", "", "questo aiuto",
+                                                 [](Settings& settings, std::string_view) -> Refusal {
+                                                     settings.action = ProgramAction::help;
+                                                     return std::nullopt;
+                                                 }};
+template <typename Settings>
+constexpr CommandOption<Settings> version_option = {"--version", "", "", "la versione",
+                                                    [](Settings& settings, std::string_view) -> Refusal {
+                                                        settings.action = ProgramAction::version;
+                                                        return std::nullopt;
+                                                    }};
 
 // Applies the options of `arguments` (the program's arguments after its name)
 // to `settings`, in order; returns the line that says what is wrong.
-template <typename Settings>
-std::optional<std::string> read_command_line(std::string_view program, std::span<const CommandOption<Settings>> table,
+template <typename Settings, std::size_t Extent>
+Refusal read_command_line(std::string_view program,
+                                             std::span<const CommandOption<Settings>, Extent> table,
                                              std::span<const char* const> arguments, Settings& settings)
 {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -61,8 +126,8 @@ std::optional<std::string> read_command_line(std::string_view program, std::span
 
 // The table as --help lists it, one option a line:
 //   "  --autore TESTO, --author TESTO   il nome sotto AUTORE : ..."
-template <typename Settings>
-std::string describe_options(std::span<const CommandOption<Settings>> table)
+template <typename Settings, std::size_t Extent>
+std::string describe_options(std::span<const CommandOption<Settings>, Extent> table)
 {
     const auto words = [](const CommandOption<Settings>& row) {
         const std::string value = row.value_name.empty() ? "" : " " + std::string(row.value_name);

@@ -3,6 +3,8 @@
 // script does not have.
 //
 //   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--state] [--scale N]
+//                    [--stampa] [--autore TEXT]
+//   pelixar-headless --help | --version
 //
 // A problem is one line on standard error, "pelixar-headless: PATH: REASON";
 // the exit status is 2 for what the user can mend (an argument, the script, a
@@ -16,62 +18,69 @@
 #include <iostream>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "app/command_line.hpp"
 #include "app/output_file.hpp"
 #include "app/script_input.hpp"
 #include "lesson/scripted_run.hpp"
 #include "screen/png_writer.hpp"
+#include "screen/print_palette.hpp"
 
 namespace {
 
+constexpr std::string_view program_name = "pelixar-headless";
+
 struct Options {
+    pelixar::ProgramAction action = pelixar::ProgramAction::run;
     std::optional<std::string> keys_file;
     std::optional<std::string> png_file;
     std::optional<std::string> raw_file;
     bool text = false;
     bool state = false;
     int scale = 1;
+    bool printing_palette = false;
+    std::optional<std::string> author_line;  // code page 437
 };
 
-constexpr const char* usage =
-    "usage: pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--state] [--scale N]\n";
+using pelixar::keep_value;
+using pelixar::Refusal;
+using pelixar::switch_on;
 
-std::optional<Options> parse_options(int argc, char** argv)
+Refusal set_scale(Options& options, std::string_view value)
 {
-    Options options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (arg == "--text") {
-            options.text = true;
-        } else if (arg == "--state") {
-            options.state = true;
-        } else if (arg == "--keys" && has_value) {
-            options.keys_file = argv[++i];
-        } else if (arg == "--png" && has_value) {
-            options.png_file = argv[++i];
-        } else if (arg == "--raw" && has_value) {
-            options.raw_file = argv[++i];
-        } else if (arg == "--scale" && has_value) {
-            const std::string_view value = argv[++i];
-            int scale = 0;
-            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
-            if (error != std::errc{} || end != value.data() + value.size() || scale < 1 || scale > 16) {
-                std::cerr << "pelixar-headless: --scale takes a whole number from 1 to 16\n";
-                return std::nullopt;
-            }
-            options.scale = scale;
-        } else {
-            std::cerr << "pelixar-headless: unknown or incomplete argument '" << arg << "'\n" << usage;
-            return std::nullopt;
-        }
+    int scale = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+    if (error != std::errc{} || end != value.data() + value.size() || scale < 1 || scale > 16) {
+        return "--scale vuole un numero intero da 1 a 16";
     }
-    return options;
+    options.scale = scale;
+    return std::nullopt;
 }
+
+// Each option in the order --help lists it.
+constexpr pelixar::CommandOption<Options> options_table[] = {
+    {"--keys", "", "FILE", "i tasti dal FILE (o dall'ingresso standard)", keep_value<&Options::keys_file>},
+    {"--png", "", "FILE", "lo schermo nel FILE, un'immagine PNG", keep_value<&Options::png_file>},
+    {"--raw", "", "FILE", "lo schermo nel FILE, un byte per punto", keep_value<&Options::raw_file>},
+    {"--text", "", "", "le 25 righe dello schermo come testo", switch_on<&Options::text>},
+    {"--state", "", "", "lo stato della lezione, un campo per riga", switch_on<&Options::state>},
+    {"--scale", "", "N", "ogni punto del PNG N x N (N da 1 a 16)", set_scale},
+    {"--stampa", "--print", "", "il PNG nei colori per la stampa", switch_on<&Options::printing_palette>},
+    pelixar::author_line_option<Options>,
+    pelixar::help_option<Options>,
+    pelixar::version_option<Options>,
+};
+
+constexpr const char* help_heading =
+    "uso: pelixar-headless [OPZIONI]\n"
+    "Fa girare Pelixar senza finestra sui tasti di uno script (ogni carattere un\n"
+    "tasto, un a capo è Invio) e alla fine scrive ciò che mostra lo schermo.\n"
+    "Accanto a ogni parola italiana c'è quella inglese, che vale uguale.\n\n";
 
 void report(const std::string& name, const std::string& reason)
 {
@@ -93,35 +102,48 @@ int run(int argc, char** argv)
     // Past a file-size limit a write then fails with EFBIG, which is reported,
     // instead of the signal ending the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    const auto options = parse_options(argc, argv);
-    if (!options) {
+    Options options;
+    const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    if (const auto problem =
+            pelixar::read_command_line(program_name, std::span(options_table), arguments, options)) {
+        std::cerr << program_name << ": " << *problem << "\n";
         return 2;
     }
-    pelixar::ScriptInput input = pelixar::read_script(options->keys_file);
+    if (options.action == pelixar::ProgramAction::help) {
+        const std::string help = help_heading + pelixar::describe_options(std::span(options_table));
+        return status_of("standard output", pelixar::write_all(STDOUT_FILENO, help));
+    }
+    if (options.action == pelixar::ProgramAction::version) {
+        const std::string version = std::string(program_name) + " " + PELIXAR_VERSION + "\n";
+        return status_of("standard output", pelixar::write_all(STDOUT_FILENO, version));
+    }
+    pelixar::ScriptInput input = pelixar::read_script(options.keys_file);
     if (!input.failure.empty()) {
         report(input.name, input.failure);
         return 2;
     }
 
-    const pelixar::ScriptedRun run = pelixar::run_script(std::move(input.keys));
+    const pelixar::ScriptedRun run = pelixar::run_script(std::move(input.keys), {}, {options.author_line});
     const pelixar::Surface& screen = run.lesson->screen;
     int status = 0;
-    if (options->png_file) {
-        const std::string png = pelixar::surface_png(screen, options->scale);
+    if (options.png_file) {
+        const std::string png = options.printing_palette
+                                    ? pelixar::surface_png(screen, options.scale, pelixar::printing_palette())
+                                    : pelixar::surface_png(screen, options.scale);
         status = std::max(status,
-                          status_of(*options->png_file, pelixar::write_whole_file(*options->png_file, png)));
+                          status_of(*options.png_file, pelixar::write_whole_file(*options.png_file, png)));
     }
-    if (options->raw_file) {
+    if (options.raw_file) {
         const auto& pixels = screen.pixels();
         const std::string raw(pixels.begin(), pixels.end());
         status = std::max(status,
-                          status_of(*options->raw_file, pelixar::write_whole_file(*options->raw_file, raw)));
+                          status_of(*options.raw_file, pelixar::write_whole_file(*options.raw_file, raw)));
     }
     std::string printed;
-    if (options->text) {
+    if (options.text) {
         printed += pelixar::describe_text(screen);
     }
-    if (options->state) {
+    if (options.state) {
         const pelixar::TextCursor cursor = screen.cursor();
         printed += std::string("status=") + (run.status == pelixar::RunStatus::ended ? "ended" : "waiting") +
                    "\n" + "cursor=" + std::to_string(cursor.row) + "," + std::to_string(cursor.column) +

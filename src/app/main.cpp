@@ -1,5 +1,8 @@
 // pelixar: the tutor in its window.
 //
+//   pelixar [--autore TEXT] [--finestra]
+//   pelixar --help | --version
+//
 // With PELIXAR_REPORT_FIRST_FRAME=1 in the environment it also writes to
 // standard error, once, "pelixar: first frame N ms after start", N being the
 // time from the process's start to the title screen's first picture; the
@@ -12,10 +15,12 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
 
+#include "app/command_line.hpp"
 #include "frontend/sdl_window.hpp"
 #include "lesson/lesson.hpp"
 #include "lesson/start_up.hpp"
@@ -62,13 +67,58 @@ bool reports_first_frame()
     return setting != nullptr && std::string_view(setting) == "1";
 }
 
+
+struct Options {
+    pelixar::ProgramAction action = pelixar::ProgramAction::run;
+    pelixar::WindowStart start = pelixar::WindowStart::full_screen;
+    std::optional<std::string> author_line;  // code page 437
+};
+
+using pelixar::Refusal;
+
+// Each option in the order --help lists it.
+constexpr pelixar::CommandOption<Options> options_table[] = {
+    pelixar::author_line_option<Options>,
+    {"--finestra", "--window", "", "in una finestra, non a schermo intero",
+     [](Options& options, std::string_view) -> Refusal {
+         options.start = pelixar::WindowStart::window;
+         return std::nullopt;
+     }},
+    pelixar::help_option<Options>,
+    pelixar::version_option<Options>,
+};
+
+constexpr const char* help_heading =
+    "uso: pelixar [OPZIONI]\n"
+    "Pelixar, la geometria piana per la scuola primaria, a schermo intero.\n"
+    "Alt+Invio o F11 passano dallo schermo intero alla finestra e viceversa.\n"
+    "Accanto a ogni parola italiana c'è quella inglese, che vale uguale.\n\n";
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    Options options;
+    const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    if (const auto problem = pelixar::read_command_line("pelixar", std::span(options_table), arguments, options)) {
+        std::cerr << "pelixar: " << *problem << "\n";
+        return 2;
+    }
+    if (options.action == pelixar::ProgramAction::help) {
+        std::cout << help_heading << pelixar::describe_options(std::span(options_table));
+        return 0;
+    }
+    if (options.action == pelixar::ProgramAction::version) {
+        std::cout << "pelixar " << PELIXAR_VERSION << "\n";
+        return 0;
+    }
     try {
-        pelixar::SdlWindow window(reports_first_frame() ? report_first_frame : std::function<void()>{});
+        pelixar::SdlWindow window(options.start,
+                                  reports_first_frame() ? report_first_frame : std::function<void()>{});
         pelixar::Lesson lesson(window);
+        if (options.author_line) {
+            lesson.author_line = *options.author_line;
+        }
         pelixar::run_program(lesson);
     } catch (const pelixar::ProgramEnd&) {
         return 0;

@@ -179,15 +179,20 @@ SDL_Point windowed_size(int display)
     return {320 * scale, 240 * scale};
 }
 
-// The window is made as large as the display, so that the picture fills the
-// screen even where no window manager honours the full-screen request (a
-// bare X server, as in a kiosk set-up). Full screen is asked for once the
-// first picture is shown (SdlWindow::Impl::show).
-WindowPtr open_window()
+// To start full screen the window is made as large as the display, so that
+// the picture fills the screen even where no window manager honours the
+// full-screen request (a bare X server, as in a kiosk set-up). Full screen is
+// asked for once the first picture is shown (SdlWindow::Impl::show). A window
+// starts at the size it has after leaving full screen, in the middle.
+WindowPtr open_window(WindowStart start)
 {
-    const SDL_Rect bounds = display_bounds(0);
     constexpr Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    WindowPtr window(checked(SDL_CreateWindow("Pelixar", bounds.x, bounds.y, bounds.w, bounds.h, flags)));
+    SDL_Rect place = display_bounds(0);
+    if (start == WindowStart::window) {
+        const SDL_Point size = windowed_size(0);
+        place = {SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), size.x, size.y};
+    }
+    WindowPtr window(checked(SDL_CreateWindow("Pelixar", place.x, place.y, place.w, place.h, flags)));
     SDL_SetWindowMinimumSize(window.get(), 320, 240);
     return window;
 }
@@ -261,7 +266,7 @@ struct ShownFrame {
 }  // namespace
 
 struct SdlWindow::Impl {
-    explicit Impl(std::function<void()> on_first_frame);
+    Impl(WindowStart start, std::function<void()> on_first_frame);
 
     void show(const Surface& screen);
     void wait_for_events();
@@ -290,7 +295,10 @@ struct SdlWindow::Impl {
     std::function<void()> first_frame_shown;
 };
 
-SdlWindow::Impl::Impl(std::function<void()> on_first_frame) : first_frame_shown(std::move(on_first_frame))
+SdlWindow::Impl::Impl(WindowStart start, std::function<void()> on_first_frame)
+    : full_screen(start == WindowStart::full_screen),
+      full_screen_asked(start == WindowStart::window),
+      first_frame_shown(std::move(on_first_frame))
 {
     // Nearest filtering keeps the enlarged pixels sharp wherever SDL itself
     // scales the window surface (a high-DPI output through a texture).
@@ -302,7 +310,7 @@ SdlWindow::Impl::Impl(std::function<void()> on_first_frame) : first_frame_shown(
     if (std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
-    window = open_window();
+    window = open_window(start);
     watch = std::make_unique<XWindowWatch>(window.get());
     checked(SDL_GetWindowSurface(window.get()));
     SDL_StartTextInput();
@@ -491,8 +499,8 @@ void SdlWindow::Impl::toggle_full_screen()
     needs_show = true;
 }
 
-SdlWindow::SdlWindow(std::function<void()> first_frame_shown)
-    : impl_(std::make_unique<Impl>(std::move(first_frame_shown)))
+SdlWindow::SdlWindow(WindowStart start, std::function<void()> first_frame_shown)
+    : impl_(std::make_unique<Impl>(start, std::move(first_frame_shown)))
 {
 }
 

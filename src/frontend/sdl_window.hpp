@@ -1,6 +1,6 @@
 // The tutor's window, which is also the pupil's keyboard. It opens full-screen
-// on the desktop's own mode; Alt+Enter and F11 switch to a resizable window and
-// back. next_key shows the surface in 4:3 proportions with a blinking cursor
+// on the desktop's own mode, or as a window when asked; Alt+Enter and F11
+// switch between a resizable window and full screen. next_key shows the surface in 4:3 proportions with a blinking cursor
 // where the next typed character goes, then sleeps in the event wait until a
 // key arrives. Typed text becomes code page 437 bytes; characters code page
 // 437 lacks are dropped. Holding Alt while typing a number on the keypad types
@@ -18,6 +18,9 @@
 
 namespace pelixar {
 
+// How the window first shows.
+enum class WindowStart { full_screen, window };
+
 // The window could not be opened; what() is SDL's reason.
 struct WindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -28,7 +31,7 @@ public:
     // Opens the window; throws WindowError when there is no display to open.
     // first_frame_shown, when given, is called once, right after the first
     // picture has been handed to the display.
-    explicit SdlWindow(std::function<void()> first_frame_shown = {});
+    explicit SdlWindow(WindowStart start = WindowStart::full_screen, std::function<void()> first_frame_shown = {});
     ~SdlWindow() override;
 
     Key next_key(const Surface& screen) override;

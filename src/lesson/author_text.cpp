@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "author_line.hpp"
 #include "screen/cp437.hpp"
 
 namespace pelixar {
@@ -86,6 +87,12 @@ AuthorLineCheck check_author_line(std::string_view text)
                       " (colonne da 10 a 40 della riga 12)");
     }
     return {std::move(line), {}};
+}
+
+std::string default_author_line()
+{
+    // The build has held the setting to this same rule (cmake/author_line.cmake).
+    return check_author_line(author_line_utf8).line.value_or("");
 }
 
 }  // namespace pelixar

@@ -29,4 +29,8 @@ struct AuthorLineCheck {
 // The line for UTF-8 `text`, or why it cannot be one.
 AuthorLineCheck check_author_line(std::string_view text);
 
+// The line the build chose (PELIXAR_AUTHOR_LINE), in code page 437: the line
+// of every run that sets none of its own.
+std::string default_author_line();
+
 }  // namespace pelixar

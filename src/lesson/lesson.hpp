@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "lesson/author_text.hpp"
 #include "lesson/lesson_state.hpp"
 #include "screen/keyboard.hpp"
 #include "screen/line_input.hpp"
@@ -19,6 +20,9 @@ struct Lesson {
     LessonState state;
     Surface screen;
     Keyboard& keyboard;
+    // The line under "AUTORE :" on the title screen, in code page 437: the
+    // build's own, or one set for the run (--autore, ?autore=).
+    std::string author_line = default_author_line();
 };
 
 // Where the run continues: the entries of the start-up tail, each leading to

@@ -154,12 +154,15 @@ ParsedScript keys_from_script(std::string_view utf8)
     return std::move(reader).finish();
 }
 
-ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer)
+ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer, const RunSettings& settings)
 {
     ScriptedRun run;
     run.keyboard = std::make_unique<ScriptedKeyboard>(std::move(keys));
     run.keyboard->observer = std::move(observer);
     run.lesson = std::make_unique<Lesson>(*run.keyboard);
+    if (settings.author_line) {
+        run.lesson->author_line = *settings.author_line;
+    }
     try {
         run_program(*run.lesson);
     } catch (const ProgramEnd&) {

@@ -89,8 +89,14 @@ struct ScriptedRun {
     RunStatus status = RunStatus::waiting;
 };
 
+// What a run may set besides its keys, as the command line does.
+struct RunSettings {
+    std::optional<std::string> author_line;  // code page 437; the build's line when not set
+};
+
 // Runs the program from its title screen until it ends or the keys are spent.
-ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer = {});
+ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer = {},
+                       const RunSettings& settings = {});
 
 // The lesson's state, one "name=value" a line: numbers in the shortest form
 // that reads back the same, texts in double quotes as UTF-8.

@@ -1,18 +1,11 @@
 #include "lesson/start_up.hpp"
 
-#include "author_line.hpp"
 #include "board/board.hpp"
 #include "lesson/menu.hpp"
 #include "lesson/prompts.hpp"
-#include "screen/cp437.hpp"
 #include "screen/palette.hpp"
 
 namespace pelixar {
-
-std::string author_line()
-{
-    return utf8_to_cp437(author_line_utf8);
-}
 
 namespace {
 
@@ -34,7 +27,7 @@ void show_title_screen(Lesson& lesson)
     print_at(lesson, 4, 12, "PROGETTO  LUMIA");
     print_at(lesson, 8, 8, "DIDATTICA DELLA MATEMATICA");
     print_at(lesson, 10, 1, "AUTORE :");
-    print_at(lesson, 12, 10, author_line());
+    print_at(lesson, author_line_row, author_line_column, lesson.author_line);
     print_at(lesson, 18, 1, "P");
     show_help_line(lesson);
     read_enter_prompt(lesson, {21, 25});

@@ -19,7 +19,4 @@ Entry run_start_up_tail(Lesson& lesson, Entry entry);
 // only by throwing ProgramEnd (or KeysSpent from a scripted keyboard).
 [[noreturn]] void run_program(Lesson& lesson);
 
-// The author line of the title screen in code page 437.
-std::string author_line();
-
 }  // namespace pelixar

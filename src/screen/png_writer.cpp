@@ -67,6 +67,11 @@ std::string encode_png(int width, int height, ColourType type, const std::vector
 // An indexed-colour image of four palette entries, one byte a pixel.
 std::string surface_png(const Surface& screen, int scale)
 {
+    return surface_png(screen, scale, surface_palette(screen.background_colour()));
+}
+
+std::string surface_png(const Surface& screen, int scale, const std::array<Rgb, 4>& colours)
+{
     const int width = surface_width * scale;
     const int height = surface_height * scale;
     std::vector<std::uint8_t> rows;
@@ -78,7 +83,7 @@ std::string surface_png(const Surface& screen, int scale)
         }
     }
     std::string palette;
-    for (const Rgb& colour : surface_palette(screen.background_colour())) {
+    for (const Rgb& colour : colours) {
         palette.append(reinterpret_cast<const char*>(colour.data()), colour.size());
     }
     return encode_png(width, height, ColourType::indexed, rows, palette);

@@ -3,16 +3,22 @@
 // runs out.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "screen/palette.hpp"
 
 namespace pelixar {
 
 class Surface;
 
-// The PNG file's bytes.
+// The PNG file's bytes, in the colours of the window.
 std::string surface_png(const Surface& screen, int scale);
+
+// The same in other colours, one for each colour number (printing_palette).
+std::string surface_png(const Surface& screen, int scale, const std::array<Rgb, 4>& colours);
 
 // A truecolour PNG of width x height pixels from their red, green and blue
 // bytes, row by row from the top left.
