@@ -28,6 +28,10 @@
     const ended = document.getElementById("ended");
     const failed = document.getElementById("failed");
     const restart = document.getElementById("restart");
+    // The author line for the title screen, from the page's address:
+    // ?autore=CLASSE%204B. The core holds it to the author line's rule; without
+    // it (null) the core shows the build's line.
+    const authorText = new URLSearchParams(window.location.search).get("autore");
 
     const page = {
         status: "loading", // then "running", "ended" or "failed"
@@ -218,7 +222,7 @@
         page.status = "running";
         showOnly(canvas);
         typing.focus();
-        core.ccall("pelixar_run", null, [], [], { async: true }).then(
+        core.ccall("pelixar_run", null, ["string"], [authorText], { async: true }).then(
             () => {
                 page.status = "ended";
                 page.waitingForKey = false;

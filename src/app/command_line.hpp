@@ -130,10 +130,13 @@ template <typename Settings, std::size_t Extent>
 std::string describe_options(std::span<const CommandOption<Settings>, Extent> table)
 {
     const auto words = [](const CommandOption<Settings>& row) {
-        const std::string value = row.value_name.empty() ? "" : " " + std::string(row.value_name);
-        std::string text = std::string(row.italian) + value;
+        std::string value;
+        if (!row.value_name.empty()) {
+            value.assign(1, ' ').append(row.value_name);
+        }
+        std::string text = std::string(row.italian).append(value);
         if (!row.english.empty()) {
-            text += ", " + std::string(row.english) + value;
+            text.append(", ").append(row.english).append(value);
         }
         return text;
     };

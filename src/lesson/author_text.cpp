@@ -73,8 +73,10 @@ AuthorLineCheck check_author_line(std::string_view text)
         }
         const auto byte = unicode_to_cp437(decoded.code_point);
         if (is_control(decoded.code_point) || !byte) {
-            const std::string shown = is_control(decoded.code_point) ? "un carattere di controllo"
-                                                                     : "\"" + std::string(bytes) + "\"";
+            std::string shown = "un carattere di controllo";
+            if (!is_control(decoded.code_point)) {
+                shown.assign(1, '"').append(bytes).append(1, '"');
+            }
             return refuse("il carattere " + std::to_string(character) + ", " + shown + " (" +
                           code_point_name(decoded.code_point) + "), non si può scrivere sullo schermo");
         }

@@ -1,12 +1,15 @@
 // The two functions the page calls: pelixar_run runs the whole program, from
-// its title screen to the command word "-", and pelixar_typed_byte turns a
-// typed character into the code page 437 byte the program reads. The page may
-// call pelixar_run again after it has returned, for a new run from the start.
+// its title screen to the command word "-", with the author line the page's
+// address asks for (?autore=), and pelixar_typed_byte turns a typed character
+// into the code page 437 byte the program reads. The page may call pelixar_run
+// again after it has returned, for a new run from the start.
 
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <string>
 
+#include "lesson/author_text.hpp"
 #include "lesson/lesson.hpp"
 #include "lesson/start_up.hpp"
 #include "screen/cp437.hpp"
@@ -15,11 +18,22 @@
 extern "C" {
 
 // Returns when the program ends. The page calls it as an asynchronous
-// function, since the program is suspended at every key wait.
-EMSCRIPTEN_KEEPALIVE void pelixar_run()
+// function, since the program is suspended at every key wait. author_text is
+// the UTF-8 text of ?autore=, or null without it; a text the author line's
+// rule refuses leaves the build's line, with a warning in the console.
+EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
 {
     pelixar::PageKeyboard keyboard;
     const auto lesson = std::make_unique<pelixar::Lesson>(keyboard);
+    if (author_text != nullptr) {
+        pelixar::AuthorLineCheck check = pelixar::check_author_line(author_text);
+        if (check.line) {
+            lesson->author_line = std::move(*check.line);
+        } else {
+            const std::string warning = "pelixar: ?autore= " + check.refusal;
+            emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s", warning.c_str());
+        }
+    }
     keyboard.report_score_of(lesson->state);
     try {
         pelixar::run_program(*lesson);

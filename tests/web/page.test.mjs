@@ -100,9 +100,9 @@ function headlessTextRow(keys, row) {
     return headlessRun(keys, "--text").stdout.toString("utf8").split("\n")[row - 1];
 }
 
-async function openPage() {
+async function openPage(query = "") {
     const page = await browser.newPage();
-    await page.goto(siteUrl);
+    await page.goto(siteUrl + query);
     await waitUntilIdle(page);
     return page;
 }
@@ -215,6 +215,32 @@ test("the page opens on the title screen, as the headless driver draws it", asyn
     assert.deepEqual(state.cursor, { row: 21, column: 31 }, "the cursor stands after the title's INVIO prompt");
     await assertCanvasShows(page, "");
     await page.close();
+});
+
+test("?autore= sets the author line as --autore does, and a refused one leaves the build's line", async () => {
+    // The accented capital is written with an apostrophe, as --autore writes it.
+    const page = await openPage("?autore=SCUOLA%20DI%20CITT%C3%80");
+    const rawFile = path.join(userDataDir, "author.raw");
+    headlessRun("", "--autore", "SCUOLA DI CITTÀ", "--raw", rawFile);
+    assert.match(headlessRun("", "--autore", "SCUOLA DI CITTÀ", "--text").stdout.toString("utf8").split("\n")[11],
+        /SCUOLA DI CITTA'/);
+    assertShows(await canvasPixels(page), readFileSync(rawFile), (await pageState(page)).cursor);
+    await page.close();
+
+    const refused = await browser.newPage();
+    const warnings = [];
+    refused.on("console", (message) => {
+        if (message.type() === "warning") {
+            warnings.push(message.text());
+        }
+    });
+    await refused.goto(siteUrl + "?autore=5%20%E2%82%AC");
+    await waitUntilIdle(refused);
+    assert.deepEqual(warnings, [
+        "pelixar: ?autore= nome dell'autore: il carattere 3, \"€\" (U+20AC), non si può scrivere sullo schermo",
+    ]);
+    await assertCanvasShows(refused, "");
+    await refused.close();
 });
 
 test("the areas exercise typed through on the page looks as in the headless driver", async () => {
