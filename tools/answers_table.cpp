@@ -21,8 +21,10 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "app/output_file.hpp"
 #include "lesson/scripted_run.hpp"
 #include "screen/cp437.hpp"
 #include "screen/numbers.hpp"
@@ -408,7 +410,10 @@ int main(int argc, char** argv)
                   << " differs from what the program accepts; run answers_table --update " << path << "\n";
         return 1;
     }
-    std::ofstream out(path, std::ios::binary);
-    out << guide->substr(0, table_start) << *table << guide->substr(end);
-    return out.flush() ? 0 : 1;
+    const std::string updated = guide->substr(0, table_start) + *table + guide->substr(end);
+    if (const std::error_code error = write_whole_file(path, updated)) {
+        std::cerr << "answers_table: " << path << ": " << error.message() << "\n";
+        return 1;
+    }
+    return 0;
 }
