@@ -4,7 +4,8 @@
 #   install_tree.sh BUILD PREFIX files     PREFIX holds exactly the expected files
 #   install_tree.sh BUILD PREFIX desktop   the desktop entry passes desktop-file-validate
 #   install_tree.sh BUILD PREFIX metainfo  the AppStream metadata passes appstreamcli validate
-#   install_tree.sh BUILD PREFIX manuals   the manual pages are compressed and format with no warning
+#   install_tree.sh BUILD PREFIX manuals   the manual pages are compressed, format with no warning
+#                                          and describe every option --help lists
 #   install_tree.sh BUILD PREFIX icons     the icons are square PNGs of the board
 set -euo pipefail
 build=$1
@@ -95,6 +96,18 @@ manuals)
     headless=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$prefix/share/man/man6/pelixar-headless.6.gz" 2>/dev/null)
     for option in --keys --png --raw --text --state --scale; do
         grep -q -- "$option" <<<"$headless" || fail "pelixar-headless.6 does not describe $option"
+    done
+    # Each page describes every option that the program's --help lists, by
+    # each of its words (Italian and English).
+    for page in man6/pelixar-headless:pelixar-headless man6/pelixar:pelixar it/man6/pelixar:pelixar; do
+        file=$prefix/share/man/${page%%:*}.6.gz
+        program=$prefix/bin/${page##*:}
+        text=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -E UTF-8 -l "$file" 2>/dev/null)
+        words=$("$program" --help | grep -oE -- '(^  |, )--[a-z]+' | grep -oE -- '--[a-z]+')
+        [ -n "$words" ] || fail "${page##*:} --help lists no option"
+        for word in $words; do
+            grep -qE -- "(^| )$word( |,|$)" <<<"$text" || fail "${page%%:*}.6 does not describe $word, which --help lists"
+        done
     done
     ;;
 icons)
