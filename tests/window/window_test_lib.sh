@@ -23,6 +23,9 @@ windowed_size=960x720
 background=1
 
 work=$(mktemp -d)
+# The options the tutor, and pelixar-headless for the screens it is compared
+# with, are started with.
+pelixar_arguments=()
 xvfb_pid=
 pelixar_pid=
 window=
@@ -89,7 +92,8 @@ start_window_test() {
 # start_pelixar [NAME=VALUE...]: starts the tutor with those variables set,
 # waits for its window and gives it the keyboard.
 start_pelixar() {
-    env SDL_VIDEODRIVER=x11 "$@" "$pelixar" </dev/null >"$work/pelixar.out" 2>"$work/pelixar.err" &
+    env SDL_VIDEODRIVER=x11 "$@" "$pelixar" "${pelixar_arguments[@]}" </dev/null >"$work/pelixar.out" \
+        2>"$work/pelixar.err" &
     pelixar_pid=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pelixar_pid" | head -n 1) ||
         fail "the window did not appear within 10 s"
@@ -149,11 +153,19 @@ await_geometry() {
 
 # headless_screen NAME KEYS: runs pelixar-headless on KEYS, all the keys typed
 # since the start as it reads them (printf %b: \n is Enter, \b Backspace),
-# into $work/NAME.raw, and sets cursor_row and cursor_column to its cursor.
+# with the tutor's --autore, into $work/NAME.raw, and sets cursor_row and
+# cursor_column to its cursor.
 headless_screen() {
     local name=$1 keys=$2 cursor
     printf '%b' "$keys" >"$work/$name.keys"
-    "$headless" --keys "$work/$name.keys" --raw "$work/$name.raw" --state >"$work/$name.state" ||
+    local author=()
+    local i
+    for ((i = 0; i < ${#pelixar_arguments[@]}; i++)); do
+        case ${pelixar_arguments[i]} in
+        --autore | --author) author=(--autore "${pelixar_arguments[i + 1]}") ;;
+        esac
+    done
+    "$headless" "${author[@]}" --keys "$work/$name.keys" --raw "$work/$name.raw" --state >"$work/$name.state" ||
         fail "$name: pelixar-headless failed"
     cursor=$(sed -n 's/^cursor=//p' "$work/$name.state")
     cursor_row=${cursor%,*}
