@@ -42,8 +42,12 @@ struct Exercise {
 };
 
 constexpr Exercise exercises[] = {
-    {1, "nomi delle figure"}, {2, "aree delle figure"}, {3, "basi e altezze delle figure"},
-    {4, "frazioni"},          {5, "angoli"},            {6, "nomi di tutte le figure"},
+    {1, "nomi delle figure"},
+    {2, "aree delle figure"},
+    {3, "basi e altezze delle figure"},
+    {4, "frazioni"},
+    {5, "angoli"},
+    {6, "nomi di tutte le figure"},
 };
 
 // What the pupil sees and what the lesson holds while the program waits for a key.
@@ -123,7 +127,8 @@ bool is_enter_wait(const Moment& moment)
 {
     for (int row = std::max(1, moment.cursor.row - 1); row <= moment.cursor.row; ++row) {
         std::string text = row_at(moment, row);
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (text.find("invio") != std::string::npos) {
             return true;
         }
@@ -297,7 +302,8 @@ Walk walk_exercise(const Exercise& exercise, const std::vector<std::string>& men
           << "| --- | --- | --- | --- | --- |\n";
     for (int step = 0;; ++step) {
         const Moment at = run_keys(keys);
-        const bool at_menu = std::equal(at.rows.begin() + 1, at.rows.end(), menu_rows.begin() + 1, menu_rows.end());
+        const bool at_menu =
+            std::equal(at.rows.begin() + 1, at.rows.end(), menu_rows.begin() + 1, menu_rows.end());
         if (at.ended || (step > 0 && at_menu)) {
             break;
         }

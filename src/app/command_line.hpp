@@ -30,8 +30,7 @@ enum class ProgramAction { run, help, version };
 // Why an option's value is refused; nothing when it is taken.
 using Refusal = std::optional<std::string>;
 
-template <typename Settings>
-struct CommandOption {
+template <typename Settings> struct CommandOption {
     std::string_view italian;     // "--autore"
     std::string_view english;     // "--author"; empty when the word is the same
     std::string_view value_name;  // "TESTO"; empty for an option that takes no value
@@ -41,10 +40,8 @@ struct CommandOption {
 };
 
 // The settings type a field belongs to: Options for &Options::text.
-template <typename Field>
-struct settings_of;
-template <typename Settings, typename Value>
-struct settings_of<Value Settings::*> {
+template <typename Field> struct settings_of;
+template <typename Settings, typename Value> struct settings_of<Value Settings::*> {
     using type = Settings;
 };
 
@@ -97,9 +94,8 @@ constexpr CommandOption<Settings> version_option = {"--version", "", "", "la ver
 // Applies the options of `arguments` (the program's arguments after its name)
 // to `settings`, in order; returns the line that says what is wrong.
 template <typename Settings, std::size_t Extent>
-Refusal read_command_line(std::string_view program,
-                                             std::span<const CommandOption<Settings>, Extent> table,
-                                             std::span<const char* const> arguments, Settings& settings)
+Refusal read_command_line(std::string_view program, std::span<const CommandOption<Settings>, Extent> table,
+                          std::span<const char* const> arguments, Settings& settings)
 {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string_view word = arguments[i];

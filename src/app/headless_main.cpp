@@ -130,14 +130,14 @@ int run(int argc, char** argv)
         const std::string png = options.printing_palette
                                     ? pelixar::surface_png(screen, options.scale, pelixar::printing_palette())
                                     : pelixar::surface_png(screen, options.scale);
-        status = std::max(status,
-                          status_of(*options.png_file, pelixar::write_whole_file(*options.png_file, png)));
+        status =
+            std::max(status, status_of(*options.png_file, pelixar::write_whole_file(*options.png_file, png)));
     }
     if (options.raw_file) {
         const auto& pixels = screen.pixels();
         const std::string raw(pixels.begin(), pixels.end());
-        status = std::max(status,
-                          status_of(*options.raw_file, pelixar::write_whole_file(*options.raw_file, raw)));
+        status =
+            std::max(status, status_of(*options.raw_file, pelixar::write_whole_file(*options.raw_file, raw)));
     }
     std::string printed;
     if (options.text) {

@@ -67,7 +67,6 @@ bool reports_first_frame()
     return setting != nullptr && std::string_view(setting) == "1";
 }
 
-
 struct Options {
     pelixar::ProgramAction action = pelixar::ProgramAction::run;
     pelixar::WindowStart start = pelixar::WindowStart::full_screen;
@@ -100,7 +99,8 @@ int main(int argc, char** argv)
 {
     Options options;
     const std::span<const char* const> arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-    if (const auto problem = pelixar::read_command_line("pelixar", std::span(options_table), arguments, options)) {
+    if (const auto problem =
+            pelixar::read_command_line("pelixar", std::span(options_table), arguments, options)) {
         std::cerr << "pelixar: " << *problem << "\n";
         return 2;
     }

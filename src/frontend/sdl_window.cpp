@@ -296,8 +296,7 @@ struct SdlWindow::Impl {
 };
 
 SdlWindow::Impl::Impl(WindowStart start, std::function<void()> on_first_frame)
-    : full_screen(start == WindowStart::full_screen),
-      full_screen_asked(start == WindowStart::window),
+    : full_screen(start == WindowStart::full_screen), full_screen_asked(start == WindowStart::window),
       first_frame_shown(std::move(on_first_frame))
 {
     // Nearest filtering keeps the enlarged pixels sharp wherever SDL itself

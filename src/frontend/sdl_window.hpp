@@ -1,11 +1,10 @@
 // The tutor's window, which is also the pupil's keyboard. It opens full-screen
 // on the desktop's own mode, or as a window when asked; Alt+Enter and F11
-// switch between a resizable window and full screen. next_key shows the surface in 4:3 proportions with a blinking cursor
-// where the next typed character goes, then sleeps in the event wait until a
-// key arrives. Typed text becomes code page 437 bytes; characters code page
-// 437 lacks are dropped. Holding Alt while typing a number on the keypad types
-// the byte of that number (1 to 255) when Alt is released. Keys are delivered
-// in the order they were typed. Closing the window throws ProgramEnd.
+// switch between a resizable window and full screen. next_key shows the surface in 4:3 proportions with a
+// blinking cursor where the next typed character goes, then sleeps in the event wait until a key arrives.
+// Typed text becomes code page 437 bytes; characters code page 437 lacks are dropped. Holding Alt while
+// typing a number on the keypad types the byte of that number (1 to 255) when Alt is released. Keys are
+// delivered in the order they were typed. Closing the window throws ProgramEnd.
 //
 // SDL stays behind this interface: the header names none of its types.
 #pragma once
@@ -31,7 +30,8 @@ public:
     // Opens the window; throws WindowError when there is no display to open.
     // first_frame_shown, when given, is called once, right after the first
     // picture has been handed to the display.
-    explicit SdlWindow(WindowStart start = WindowStart::full_screen, std::function<void()> first_frame_shown = {});
+    explicit SdlWindow(WindowStart start = WindowStart::full_screen,
+                       std::function<void()> first_frame_shown = {});
     ~SdlWindow() override;
 
     Key next_key(const Surface& screen) override;

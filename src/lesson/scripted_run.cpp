@@ -154,7 +154,8 @@ ParsedScript keys_from_script(std::string_view utf8)
     return std::move(reader).finish();
 }
 
-ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer, const RunSettings& settings)
+ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer,
+                       const RunSettings& settings)
 {
     ScriptedRun run;
     run.keyboard = std::make_unique<ScriptedKeyboard>(std::move(keys));
