@@ -103,8 +103,17 @@
         page.frames++;
         if (page.startUpMs === null) {
             page.startUpMs = performance.now();
+            keepForOfflineUse();
         }
         draw();
+    }
+
+    // Served by a web server, the page keeps itself for use with no network;
+    // asked only once the title is shown, so that it does not hold it back.
+    function keepForOfflineUse() {
+        if ("serviceWorker" in navigator && window.pelixarEmbeddedWasm === undefined && /^https?:$/.test(location.protocol)) {
+            navigator.serviceWorker.register("service-worker.js").catch(() => {});
+        }
     }
 
     function cursorLit() {
@@ -489,11 +498,6 @@
         const bytes = Uint8Array.from(atob(packed), (c) => c.charCodeAt(0));
         const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
         return { wasmBinary: await new Response(stream).arrayBuffer() };
-    }
-
-    // Served by a web server, the page keeps itself for use with no network.
-    if ("serviceWorker" in navigator && window.pelixarEmbeddedWasm === undefined && /^https?:$/.test(location.protocol)) {
-        navigator.serviceWorker.register("service-worker.js").catch(() => {});
     }
 
     showOnly(loading);

@@ -29,25 +29,56 @@ constexpr PanelKey special_key(std::string_view label, std::string_view name, Pa
 // window draws them with the lesson's own font: 27 is a left arrow, 24 an
 // upward one.
 constexpr std::array keys{
-    character_key("1", '1'), character_key("2", '2'), character_key("3", '3'), character_key("4", '4'),
-    character_key("5", '5'), character_key("6", '6'), character_key("7", '7'), character_key("8", '8'),
-    character_key("9", '9'), character_key("0", '0'),
+    character_key("1", '1'),
+    character_key("2", '2'),
+    character_key("3", '3'),
+    character_key("4", '4'),
+    character_key("5", '5'),
+    character_key("6", '6'),
+    character_key("7", '7'),
+    character_key("8", '8'),
+    character_key("9", '9'),
+    character_key("0", '0'),
 
-    letter_key("q", "Q"),    letter_key("w", "W"),    letter_key("e", "E"),    letter_key("r", "R"),
-    letter_key("t", "T"),    letter_key("y", "Y"),    letter_key("u", "U"),    letter_key("i", "I"),
-    letter_key("o", "O"),    letter_key("p", "P"),    letter_key("a", "A"),    letter_key("s", "S"),
-    letter_key("d", "D"),    letter_key("f", "F"),    letter_key("g", "G"),    letter_key("h", "H"),
-    letter_key("j", "J"),    letter_key("k", "K"),    letter_key("l", "L"),    letter_key("z", "Z"),
-    letter_key("x", "X"),    letter_key("c", "C"),    letter_key("v", "V"),    letter_key("b", "B"),
-    letter_key("n", "N"),    letter_key("m", "M"),
+    letter_key("q", "Q"),
+    letter_key("w", "W"),
+    letter_key("e", "E"),
+    letter_key("r", "R"),
+    letter_key("t", "T"),
+    letter_key("y", "Y"),
+    letter_key("u", "U"),
+    letter_key("i", "I"),
+    letter_key("o", "O"),
+    letter_key("p", "P"),
+    letter_key("a", "A"),
+    letter_key("s", "S"),
+    letter_key("d", "D"),
+    letter_key("f", "F"),
+    letter_key("g", "G"),
+    letter_key("h", "H"),
+    letter_key("j", "J"),
+    letter_key("k", "K"),
+    letter_key("l", "L"),
+    letter_key("z", "Z"),
+    letter_key("x", "X"),
+    letter_key("c", "C"),
+    letter_key("v", "V"),
+    letter_key("b", "B"),
+    letter_key("n", "N"),
+    letter_key("m", "M"),
 
     // Code page 437 has no capital e with a grave accent: Shift leaves it small.
-    character_key("\u00E8", 138), character_key("\u00B0", 248), character_key(",", ','),
-    character_key("*", '*'), character_key("-", '-'),
+    character_key("\u00E8", 138),
+    character_key("\u00B0", 248),
+    character_key(",", ','),
+    character_key("*", '*'),
+    character_key("-", '-'),
 
-    special_key("", "spazio", PanelKeyKind::character, ' '), special_key("INVIO", "INVIO", PanelKeyKind::enter),
+    special_key("", "spazio", PanelKeyKind::character, ' '),
+    special_key("INVIO", "INVIO", PanelKeyKind::enter),
     special_key("\u2190", "cancella", PanelKeyKind::backspace),
-    special_key("\u2191", "maiuscole", PanelKeyKind::shift), special_key("tastiera", "tastiera", PanelKeyKind::toggle),
+    special_key("\u2191", "maiuscole", PanelKeyKind::shift),
+    special_key("tastiera", "tastiera", PanelKeyKind::toggle),
 };
 
 constexpr int index_of(std::string_view name)
@@ -67,14 +98,14 @@ constexpr RowKey k(std::string_view name, int units = 1)
 
 // An Italian keyboard's rows: the digits, Q to È, A to L with the degree sign
 // of the key beside, and Shift, Z to M, the comma and the minus.
-constexpr std::array wide_0{k("1"), k("2"), k("3"), k("4"), k("5"), k("6"),
+constexpr std::array wide_0{k("1"), k("2"), k("3"), k("4"), k("5"),       k("6"),
                             k("7"), k("8"), k("9"), k("0"), k("cancella")};
 constexpr std::array wide_1{k("q"), k("w"), k("e"), k("r"), k("t"),     k("y"),
                             k("u"), k("i"), k("o"), k("p"), k("\u00E8")};
-constexpr std::array wide_2{k("a"), k("s"), k("d"), k("f"), k("g"),      k("h"),
+constexpr std::array wide_2{k("a"), k("s"), k("d"), k("f"),      k("g"), k("h"),
                             k("j"), k("k"), k("l"), k("\u00B0"), k("*")};
-constexpr std::array wide_3{k("maiuscole", 2), k("z"), k("x"), k("c"), k("v"),
-                            k("b"),            k("n"), k("m"), k(","), k("-")};
+constexpr std::array wide_3{
+    k("maiuscole", 2), k("z"), k("x"), k("c"), k("v"), k("b"), k("n"), k("m"), k(","), k("-")};
 // A voice key, say, could take a unit of the blank's.
 constexpr std::array wide_4{k("tastiera", 3), k("spazio", 5), k("INVIO", 3)};
 constexpr std::array<std::span<const RowKey>, 5> wide_rows{wide_0, wide_1, wide_2, wide_3, wide_4};
@@ -150,8 +181,9 @@ std::optional<Candidate> best_candidate(int width, int height, PanelView view, i
     std::optional<Candidate> best;
     const std::array<ArrangementId, 2> full{ArrangementId::wide, ArrangementId::narrow};
     const std::array<ArrangementId, 1> toggle{ArrangementId::toggle_only};
-    const std::span<const ArrangementId> ids = view == PanelView::shown ? std::span<const ArrangementId>(full)
-                                                                         : std::span<const ArrangementId>(toggle);
+    const std::span<const ArrangementId> ids = view == PanelView::shown
+                                                   ? std::span<const ArrangementId>(full)
+                                                   : std::span<const ArrangementId>(toggle);
     for (const ArrangementId id : ids) {
         for (const bool beside : {false, true}) {
             const auto c = candidate(width, height, id, beside, min_unit);
@@ -245,7 +277,8 @@ const Arrangement& arrangement(ArrangementId id)
 
 std::optional<int> panel_key_named(std::string_view name)
 {
-    const auto* found = std::find_if(keys.begin(), keys.end(), [name](const PanelKey& key) { return key.name == name; });
+    const auto* found =
+        std::find_if(keys.begin(), keys.end(), [name](const PanelKey& key) { return key.name == name; });
     return found == keys.end() ? std::nullopt : std::optional<int>(static_cast<int>(found - keys.begin()));
 }
 
@@ -319,7 +352,8 @@ std::string panel_description_json()
         append_json_string(out, key.name);
         out += ",\"kind\":";
         append_json_string(out, kind_name(key.kind));
-        out += ",\"byte\":" + std::to_string(key.byte) + ",\"shiftedByte\":" + std::to_string(key.shifted_byte) + "}";
+        out += ",\"byte\":" + std::to_string(key.byte) +
+               ",\"shiftedByte\":" + std::to_string(key.shifted_byte) + "}";
     }
     out += "]}";
     return out;

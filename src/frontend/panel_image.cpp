@@ -35,7 +35,8 @@ void fill(ShownRect box, std::uint32_t* out, ShownRect r, std::uint32_t colour)
     }
 }
 
-void paint_label(ShownRect box, std::uint32_t* out, ShownRect key, const std::string& label, std::uint32_t colour)
+void paint_label(ShownRect box, std::uint32_t* out, ShownRect key, const std::string& label,
+                 std::uint32_t colour)
 {
     const int scale = label_scale(key, label.size());
     const int size = glyph_size * scale;
@@ -46,7 +47,8 @@ void paint_label(ShownRect box, std::uint32_t* out, ShownRect key, const std::st
         const int glyph_left = left + static_cast<int>(i) * size;
         for (int row = 0; row < glyph_size; ++row) {
             for (int column = 0; column < glyph_size; ++column) {
-                if ((glyph.at(static_cast<std::size_t>(row)) & (0x80U >> static_cast<unsigned>(column))) != 0) {
+                if ((glyph.at(static_cast<std::size_t>(row)) & (0x80U >> static_cast<unsigned>(column))) !=
+                    0) {
                     fill(box, out, {glyph_left + column * scale, top + row * scale, scale, scale}, colour);
                 }
             }

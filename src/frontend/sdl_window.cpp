@@ -433,7 +433,8 @@ std::optional<int> SdlWindow::Impl::key_under(int x, int y) const
     int window_width = 0;
     SDL_GetWindowSize(window.get(), &window_width, nullptr);
     const float scale = static_cast<float>(shown.width) / static_cast<float>(std::max(1, window_width));
-    return key_at(layout, static_cast<int>(static_cast<float>(x) * scale), static_cast<int>(static_cast<float>(y) * scale));
+    return key_at(layout, static_cast<int>(static_cast<float>(x) * scale),
+                  static_cast<int>(static_cast<float>(y) * scale));
 }
 
 void SdlWindow::Impl::press_panel_key(int index)
@@ -493,8 +494,8 @@ void SdlWindow::Impl::set_panel(PanelView shown_view)
 ViewLayout SdlWindow::Impl::layout_for(const SDL_Surface& output) const
 {
     float dots_per_inch = 0;
-    if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window.get()), 0), &dots_per_inch, nullptr, nullptr) !=
-        0) {
+    if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window.get()), 0), &dots_per_inch, nullptr,
+                          nullptr) != 0) {
         dots_per_inch = 0;
     }
     const int min_key = min_key_pixels(dots_per_inch);

@@ -36,7 +36,8 @@ TEST(KeyPanel, EveryKeySendsTheByteOfItsPhysicalKey)
     std::vector<Case> cases;
     for (char digit = '0'; digit <= '9'; ++digit) {
         const auto byte = static_cast<std::uint8_t>(digit);
-        cases.push_back({std::string_view(&"0123456789"[digit - '0'], 1), Key::character(byte), Key::character(byte)});
+        cases.push_back(
+            {std::string_view(&"0123456789"[digit - '0'], 1), Key::character(byte), Key::character(byte)});
     }
     static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz";
     for (std::size_t i = 0; i < letters.size(); ++i) {
@@ -74,7 +75,8 @@ TEST(KeyPanel, ACharacterKeyShowsTheCharacterItTypes)
             continue;
         }
         EXPECT_EQ(utf8_to_cp437(key.label), std::string(1, static_cast<char>(key.byte))) << key.name;
-        EXPECT_EQ(utf8_to_cp437(key.shifted_label), std::string(1, static_cast<char>(key.shifted_byte))) << key.name;
+        EXPECT_EQ(utf8_to_cp437(key.shifted_label), std::string(1, static_cast<char>(key.shifted_byte)))
+            << key.name;
         EXPECT_EQ(key.name, key.label) << "a character key is named by its label";
     }
 }
@@ -163,8 +165,7 @@ TEST(KeyPanelLayout, PictureAndKeysNeverOverlapAndEveryKeyKeepsAFingersSize)
         } else {
             EXPECT_LE(picture.x + picture.width, layout.panel.x) << where;
         }
-        const auto expected_keys =
-            c.view == PanelView::shown ? panel_keys().size() : std::size_t{1};
+        const auto expected_keys = c.view == PanelView::shown ? panel_keys().size() : std::size_t{1};
         ASSERT_EQ(layout.keys.size(), expected_keys) << where;
         for (std::size_t i = 0; i < layout.keys.size(); ++i) {
             const ShownRect key = layout.keys[i].rect;
@@ -234,7 +235,8 @@ TEST(PanelImage, KeysAreWhiteWithTheirLabelInTheBackgroundColour)
     const ViewLayout layout = lay_out_view(1280, 960, PanelView::shown, window_key, window_gap);
     const ShownRect box = layout.panel;
     const std::uint32_t blue = argb(surface_palette(1)[0]);
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), blue);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height),
+                                   blue);
     const int shift = key_named("maiuscole");
     paint_panel(layout, {1, true, key_named("q")}, box, out.data());
     const auto colours_in = [&](ShownRect r) {

@@ -43,8 +43,8 @@ int main(int argc, char** argv)
         return 2;
     }
     const int min_key = pelixar::min_key_pixels(static_cast<float>(*dpi));
-    const pelixar::ViewLayout layout = pelixar::lay_out_view(*width, *height, pelixar::PanelView::shown, min_key,
-                                                             pelixar::window_key_gap(min_key));
+    const pelixar::ViewLayout layout = pelixar::lay_out_view(*width, *height, pelixar::PanelView::shown,
+                                                             min_key, pelixar::window_key_gap(min_key));
     print("picture", layout.picture);
     for (const pelixar::PlacedKey& key : layout.keys) {
         print(pelixar::panel_keys()[static_cast<std::size_t>(key.key)].name, key.rect);
