@@ -86,6 +86,8 @@ test("the angles exercise answered by taps alone looks as in the headless driver
     const { context, page } = await openTouchPage({ width: 1024, height: 768 });
     assert.equal((await pageState(page)).panelShown, true, "a touch screen shows the panel from the start");
     assert.equal(await page.locator("#typing").getAttribute("inputmode"), "none");
+    const fontSize = await page.locator("#typing").evaluate((field) => parseFloat(getComputedStyle(field).fontSize));
+    assert.ok(fontSize >= 16, `the typing field's text is ${fontSize} px: a phone would zoom in`);
 
     // At the demo question an "è" is typed and taken back.
     await tapKeys(page, "\n5\nè\bn\n");

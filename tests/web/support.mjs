@@ -51,7 +51,7 @@ const contentTypes = {
     ".png": "image/png",
 };
 
-function serve(folder) {
+export function serve(folder) {
     const site = createServer(async (request, response) => {
         const name = new URL(request.url, "http://localhost").pathname.replace(/^\/$/, "/index.html");
         const file = path.join(folder, path.normalize(name));
