@@ -164,7 +164,7 @@ for (const viewport of [
     });
 }
 
-test("a physical key hides the panel and types; the first touch shows it again", async () => {
+test("with a mouse the button shows the panel, and a physical key hides it and types", async () => {
     const context = await session.browser.newContext({
         viewport: { width: 1024, height: 768 },
         deviceScaleFactor: 1,
