@@ -120,7 +120,8 @@ TEST(RecordedRuns, EveryRunShowsWhatItShowedWhenRecorded)
         GTEST_SKIP() << "fingerprints written to " << fingerprints_file;
     }
     const std::map<std::string, std::string> recorded = read_fingerprints();
-    EXPECT_EQ(recorded.size(), taken.size()) << "a script has no recorded fingerprint, or one has lost its script";
+    EXPECT_EQ(recorded.size(), taken.size())
+        << "a script has no recorded fingerprint, or one has lost its script";
     for (const auto& [name, print] : taken) {
         const auto found = recorded.find(name);
         ASSERT_NE(found, recorded.end()) << name << ".keys has no recorded fingerprint";
