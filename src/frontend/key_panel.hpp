@@ -96,10 +96,12 @@ int window_key_gap(int min_key);
 // The key under output pixel (x, y), if any.
 std::optional<int> key_at(const ViewLayout& layout, int x, int y);
 
-// The description as JSON, for the page: {"keys": [...], "arrangements": {...}}.
+// The keys as JSON, for the page: {"keys": [{"label", "shiftedLabel", "name",
+// "kind", "byte", "shiftedByte"}, ...]}, in the order of panel_keys().
 std::string panel_description_json();
 
-// A layout as JSON, for the page: the rectangles as [x, y, width, height].
+// A layout as JSON, for the page: {"picture": R, "panel": R, "arrangement":
+// NAME, "unit": N, "keys": [[INDEX, R], ...]}, each R as [x, y, width, height].
 std::string view_layout_json(const ViewLayout& layout);
 
 }  // namespace pelixar
