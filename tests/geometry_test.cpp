@@ -52,7 +52,7 @@ TEST(Rect, ContainsItsEdgesAndNothingBeyond)
         Point p;
         bool inside;
     } cases[] = {
-        {{2, 3}, true}, {{5, 7}, true}, {{3, 5}, true},   {{1, 3}, false},
+        {{2, 3}, true},  {{5, 7}, true},  {{3, 5}, true},  {{1, 3}, false},
         {{6, 7}, false}, {{2, 2}, false}, {{5, 8}, false},
     };
     for (const auto& c : cases) {
