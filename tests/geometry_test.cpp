@@ -41,7 +41,7 @@ TEST(Rect, IntersectedWithTheSurfaceKeepsOnlyItsPixelsOnTheSurface)
         const Rect clipped = c.rect.intersected(surface_rect);
         EXPECT_EQ(clipped, c.clipped) << c.rect.left << "," << c.rect.top;
         EXPECT_EQ(clipped.empty(), c.empty) << c.rect.left << "," << c.rect.top;
-        EXPECT_EQ(surface_rect.contains(c.rect), c.rect == c.clipped && !c.empty) << c.rect.left;
+        EXPECT_EQ(surface_rect.contains(c.rect), c.rect == c.clipped) << c.rect.left;
     }
 }
 
@@ -58,7 +58,9 @@ TEST(Rect, ContainsItsEdgesAndNothingBeyond)
     for (const auto& c : cases) {
         EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     }
-    EXPECT_FALSE(r.contains(Rect{})) << "an empty rectangle has no pixels to hold";
+    EXPECT_TRUE(r.contains(Rect{2, 3, 5, 7}));
+    EXPECT_FALSE(r.contains(Rect{2, 3, 6, 7}));
+    EXPECT_FALSE(r.contains(Rect{1, 3, 5, 7}));
 }
 
 TEST(PixelStore, RowsFollowEachOtherFromTheTopLeft)

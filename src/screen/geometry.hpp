@@ -39,10 +39,11 @@ struct Rect {
     {
         return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
     }
+    // The edges of `other` lie within this rectangle's: for a rectangle that
+    // is not empty, all of its pixels do.
     [[nodiscard]] constexpr bool contains(const Rect& other) const
     {
-        return !other.empty() && contains(Point{other.left, other.top}) &&
-               contains(Point{other.right, other.bottom});
+        return other.left >= left && other.right <= right && other.top >= top && other.bottom <= bottom;
     }
 
     // The part of this rectangle inside `clip`.

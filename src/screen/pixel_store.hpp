@@ -52,9 +52,9 @@ public:
     void fill_run(int y, int left, int right, Colour colour)
     {
         Colour* const first = row(y) + left;
-        const int count = right - left + 1;
+        const std::size_t count = static_cast<std::size_t>(right) - static_cast<std::size_t>(left) + 1;
         const std::uint64_t eight = colour * std::uint64_t{0x0101010101010101U};
-        int done = 0;
+        std::size_t done = 0;
         for (; done + 8 <= count; done += 8) {
             std::memcpy(first + done, &eight, sizeof eight);
         }

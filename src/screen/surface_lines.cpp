@@ -18,6 +18,13 @@ void fill_rect(PixelStore& pixels, const Rect& rect, Colour colour)
     if (visible.empty()) {
         return;
     }
+    if (visible.width() == 1) {
+        // A column, one pixel a row: the frame's sides and the upright cuts.
+        for (int y = visible.top; y <= visible.bottom; ++y) {
+            pixels.row(y)[visible.left] = colour;
+        }
+        return;
+    }
     for (int y = visible.top; y <= visible.bottom; ++y) {
         pixels.fill_run(y, visible.left, visible.right, colour);
     }
@@ -163,24 +170,26 @@ void Surface::draw_box(double x1, double y1, double x2, double y2, int colour)
 {
     const Point a = to_point(x1, y1);
     const Point b = to_point(x2, y2);
-    drawing_colour_ = colour_number(colour);
+    // Held apart from the member, which any pixel written could alias.
+    const Colour side = colour_number(colour);
+    drawing_colour_ = side;
     last_point_ = b;
     const Rect box = Rect::spanning(a, b);
     if (!surface_rect.contains(box) || box.height() < 3) {
-        line_pixels(a, {b.x, a.y}, drawing_colour_);
-        line_pixels({b.x, a.y}, b, drawing_colour_);
-        line_pixels(b, {a.x, b.y}, drawing_colour_);
-        line_pixels({a.x, b.y}, a, drawing_colour_);
+        line_pixels(a, {b.x, a.y}, side);
+        line_pixels({b.x, a.y}, b, side);
+        line_pixels(b, {a.x, b.y}, side);
+        line_pixels({a.x, b.y}, a, side);
         return;
     }
     // The same pixels as its four sides, drawn as two rows and the columns
     // between them: the grid is 64 such boxes.
-    pixels_.fill_run(box.top, box.left, box.right, drawing_colour_);
-    pixels_.fill_run(box.bottom, box.left, box.right, drawing_colour_);
+    pixels_.fill_run(box.top, box.left, box.right, side);
+    pixels_.fill_run(box.bottom, box.left, box.right, side);
     for (int y = box.top + 1; y < box.bottom; ++y) {
         Colour* const row = pixels_.row(y);
-        row[box.left] = drawing_colour_;
-        row[box.right] = drawing_colour_;
+        row[box.left] = side;
+        row[box.right] = side;
     }
 }
 
