@@ -6,6 +6,12 @@
 // typing a number on the keypad types the byte of that number (1 to 255) when Alt is released. Keys are
 // delivered in the order they were typed. Closing the window throws ProgramEnd.
 //
+// A click or a touch (interactive whiteboards send touches as clicks) shows
+// the on-screen key panel (frontend/key_panel.hpp) beside or below the
+// picture, which shrinks to make room and stays 4:3; a click on a key types
+// its byte as the physical key does, and a held Backspace repeats. A physical
+// key, Escape or the panel's "tastiera" key hides it again.
+//
 // SDL stays behind this interface: the header names none of its types.
 #pragma once
 

@@ -11,6 +11,7 @@
 #include "screen/keyboard.hpp"
 #include "screen/line_input.hpp"
 #include "screen/surface.hpp"
+#include "screen/turtle.hpp"
 
 namespace pelixar {
 
@@ -19,6 +20,8 @@ struct Lesson {
 
     LessonState state;
     Surface screen;
+    // The turtle's steps, kept from fan to fan: every ray has the same length.
+    TurtleSteps turtle_steps;
     Keyboard& keyboard;
     // The line under "AUTORE :" on the title screen, in code page 437: the
     // build's own, or one set for the run (--autore, ?autore=).

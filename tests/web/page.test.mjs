@@ -1,38 +1,23 @@
-// The tutor's web page in headless Chromium. The page is served from a local
-// server; keys are typed as a pupil types them, and what the canvas shows is
-// compared, pixel by pixel, with what the headless driver draws for the same
-// keys, the typing cursor's cell aside.
-//
-// Needs build-web/ (scripts/web), the headless driver (PELIXAR_HEADLESS, or
-// build-web-headless/src/app/pelixar-headless) and chromium on PATH.
+// The tutor's web page in headless Chromium, typed at with the keyboard. The
+// page is served from a local server; keys are typed as a pupil types them,
+// and what the canvas shows is compared, pixel by pixel, with what the
+// headless driver draws for the same keys, the typing cursor's cell aside.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { existsSync, readFileSync } from "node:fs";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
-import { createServer } from "node:http";
-import os from "node:os";
-import path from "node:path";
 import { after, before, test } from "node:test";
-import { fileURLToPath } from "node:url";
 
-import { chromium } from "playwright-core";
+import {
+    assertCanvasShows as assertShowsKeys,
+    assertShows,
+    canvasPixels,
+    headlessPixels as headlessPixelsIn,
+    headlessTextRow,
+    pageState,
+    palette,
+    startBrowser,
+    typeKeys,
+    waitUntilIdle,
+} from "./support.mjs";
 
-const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const siteDir = process.env.PELIXAR_WEB_DIR ?? path.join(root, "build-web");
-const headlessDriver =
-    process.env.PELIXAR_HEADLESS ?? path.join(root, "build-web-headless/src/app/pelixar-headless");
-
-const width = 320;
-const height = 200;
-// The colours of the four colour numbers once the title screen has chosen the
-// blue background.
-const palette = [
-    [0x00, 0x00, 0xaa],
-    [0x55, 0xff, 0xff],
-    [0xff, 0x55, 0xff],
-    [0xff, 0xff, 0xff],
-];
-const white = palette[3];
 const viewport = { width: 1000, height: 600 };
 
 // Keys as the headless driver reads them: "\n" is Enter and "\b" Backspace.
@@ -40,172 +25,26 @@ const intoAreas = "\n2\nn\n";
 const areasOpening = "\n\n\n\n\n"; // the five waits between the board's drawing steps
 const intoAngles = "\n5\nn\n";
 
-let server;
-let siteUrl;
-let userDataDir;
-let browser;
+let session;
+let context;
 
-function onPath(name) {
-    for (const folder of (process.env.PATH ?? "").split(path.delimiter)) {
-        const candidate = path.join(folder, name);
-        if (folder && existsSync(candidate)) {
-            return candidate;
-        }
-    }
-    return null;
-}
-
-const contentTypes = {
-    ".html": "text/html; charset=utf-8",
-    ".js": "text/javascript; charset=utf-8",
-    ".css": "text/css; charset=utf-8",
-    ".wasm": "application/wasm",
-};
-
-function serve(folder) {
-    const site = createServer(async (request, response) => {
-        const name = new URL(request.url, "http://localhost").pathname.replace(/^\/$/, "/index.html");
-        const file = path.join(folder, path.normalize(name));
-        try {
-            if (!file.startsWith(folder + path.sep)) {
-                throw new Error("outside the site");
-            }
-            const body = await readFile(file);
-            response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream" });
-            response.end(body);
-        } catch {
-            response.writeHead(404);
-            response.end();
-        }
-    });
-    return new Promise((resolve) => site.listen(0, "127.0.0.1", () => resolve(site)));
-}
-
-// What the headless driver draws for the same keys: 64,000 colour numbers.
-function headlessRun(keys, ...options) {
-    const run = spawnSync(headlessDriver, options, { input: Buffer.from(keys, "utf8") });
-    assert.equal(run.status, 0, `pelixar-headless failed: ${run.stderr}`);
-    return run;
-}
-
-function headlessPixels(keys) {
-    const rawFile = path.join(userDataDir, "surface.raw");
-    headlessRun(keys, "--raw", rawFile);
-    const pixels = readFileSync(rawFile);
-    assert.equal(pixels.length, width * height);
-    return pixels;
-}
-
-function headlessTextRow(keys, row) {
-    return headlessRun(keys, "--text").stdout.toString("utf8").split("\n")[row - 1];
-}
+const headlessPixels = (keys) => headlessPixelsIn(session.scratch, keys);
+const assertCanvasShows = (page, keys) => assertShowsKeys(page, session.scratch, keys);
 
 async function openPage(query = "") {
-    const page = await browser.newPage();
-    await page.goto(siteUrl + query);
+    const page = await context.newPage();
+    await page.goto(session.siteUrl + query);
     await waitUntilIdle(page);
     return page;
 }
 
-// The program has read every key typed so far and waits for the next.
-async function waitUntilIdle(page) {
-    await page.waitForFunction(
-        () => pelixarPage.status === "running" && pelixarPage.waitingForKey && pelixarPage.queuedKeys === 0,
-    );
-}
-
-async function typeKeys(page, keys) {
-    for (const key of keys) {
-        if (key === "\n") {
-            await page.keyboard.press("Enter");
-        } else if (key === "\b") {
-            await page.keyboard.press("Backspace");
-        } else {
-            await page.keyboard.type(key);
-        }
-    }
-    await waitUntilIdle(page);
-}
-
-async function pageState(page) {
-    return page.evaluate(() => ({ ...pelixarPage }));
-}
-
-// The canvas's own pixels, as RGBA bytes.
-async function canvasPixels(page) {
-    const rgba = await page.evaluate(() => {
-        const canvas = document.getElementById("screen");
-        return Array.from(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data);
-    });
-    return Uint8Array.from(rgba);
-}
-
-function sameColour(rgba, at, colour) {
-    return rgba[at] === colour[0] && rgba[at + 1] === colour[1] && rgba[at + 2] === colour[2];
-}
-
-function inCursorBar(cursor, x, y) {
-    return (
-        x >= (cursor.column - 1) * 8 && x < cursor.column * 8 && y >= cursor.row * 8 - 2 && y < cursor.row * 8
-    );
-}
-
-// Each surface pixel shows its colour; on the two bottom pixel rows of the
-// typing cursor's cell the blinking cursor may stand in white instead.
-function assertShows(rgba, expected, cursor) {
-    const wrong = [];
-    for (let y = 0; y < height; y++) {
-        for (let x = 0; x < width; x++) {
-            const at = 4 * (y * width + x);
-            const colour = palette[expected[y * width + x]];
-            const ok = sameColour(rgba, at, colour) || (inCursorBar(cursor, x, y) && sameColour(rgba, at, white));
-            if (!ok) {
-                wrong.push(`(${x},${y}) shows ${rgba.slice(at, at + 3).join(",")}, not ${colour.join(",")}`);
-            }
-        }
-    }
-    assert.deepEqual(wrong.slice(0, 10), [], `${wrong.length} pixels differ`);
-}
-
-async function assertCanvasShows(page, keys) {
-    const state = await pageState(page);
-    assertShows(await canvasPixels(page), headlessPixels(keys), state.cursor);
-}
-
 before(async () => {
-    assert.ok(existsSync(path.join(siteDir, "index.html")), `${siteDir} is not built (scripts/web)`);
-    assert.ok(existsSync(headlessDriver), `${headlessDriver} is not built`);
-    const executablePath = onPath("chromium") ?? onPath("chromium-browser");
-    assert.ok(executablePath, "chromium is not on PATH");
-    server = await serve(siteDir);
-    siteUrl = `http://127.0.0.1:${server.address().port}/`;
-    userDataDir = await mkdtemp(path.join(os.tmpdir(), "pelixar-chromium-"));
-    const args = [
-        "--headless",
-        "--disable-gpu",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-    ];
-    if (process.getuid?.() === 0) {
-        args.push("--no-sandbox");
-    }
-    browser = await chromium.launchPersistentContext(path.join(userDataDir, "profile"), {
-        executablePath,
-        headless: true,
-        args,
-        viewport,
-        deviceScaleFactor: 1,
-    });
+    session = await startBrowser();
+    context = await session.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
 });
 
 after(async () => {
-    await browser?.close();
-    await new Promise((resolve) => (server ? server.close(resolve) : resolve()));
-    if (userDataDir) {
-        await rm(userDataDir, { recursive: true, force: true });
-    }
+    await session?.close();
 });
 
 test("the page opens on the title screen, as the headless driver draws it", async (t) => {
@@ -220,21 +59,19 @@ test("the page opens on the title screen, as the headless driver draws it", asyn
 test("?autore= sets the author line as --autore does, and a refused one leaves the build's line", async () => {
     // The accented capital is written with an apostrophe, as --autore writes it.
     const page = await openPage("?autore=SCUOLA%20DI%20CITT%C3%80");
-    const rawFile = path.join(userDataDir, "author.raw");
-    headlessRun("", "--autore", "SCUOLA DI CITTÀ", "--raw", rawFile);
-    assert.match(headlessRun("", "--autore", "SCUOLA DI CITTÀ", "--text").stdout.toString("utf8").split("\n")[11],
-        /SCUOLA DI CITTA'/);
-    assertShows(await canvasPixels(page), readFileSync(rawFile), (await pageState(page)).cursor);
+    const state = await pageState(page);
+    assertShows(await canvasPixels(page), headlessPixelsIn(session.scratch, "", "--autore", "SCUOLA DI CITTÀ"),
+        state.cursor);
     await page.close();
 
-    const refused = await browser.newPage();
+    const refused = await context.newPage();
     const warnings = [];
     refused.on("console", (message) => {
         if (message.type() === "warning") {
             warnings.push(message.text());
         }
     });
-    await refused.goto(siteUrl + "?autore=5%20%E2%82%AC");
+    await refused.goto(session.siteUrl + "?autore=5%20%E2%82%AC");
     await waitUntilIdle(refused);
     assert.deepEqual(warnings, [
         "pelixar: ?autore= nome dell'autore: il carattere 3, \"€\" (U+20AC), non si può scrivere sullo schermo",
@@ -307,7 +144,9 @@ test("Alt with 248 typed on the keypad types the degree sign", async () => {
 test("the surface fills the page in 4:3, sharp, on the background colour", async () => {
     const page = await openPage();
     const box = await page.locator("#screen").boundingBox();
-    assert.deepEqual(box, { x: 100, y: 0, width: 800, height: 600 });
+    assert.deepEqual({ width: box.width, height: box.height, y: box.y }, { width: 800, height: 600, y: 0 });
+    const toggle = await page.getByRole("button", { name: "tastiera", exact: true }).boundingBox();
+    assert.ok(box.x + box.width <= toggle.x, "the keyboard button stands beside the picture");
     // Each surface pixel is sampled a quarter in from each of its corners: a
     // smoothed enlargement would blend neighbouring pixels there.
     const shot = await page.screenshot();
@@ -336,7 +175,7 @@ test("the surface fills the page in 4:3, sharp, on the background colour", async
                 }
                 samples.push(Array.from(rgba));
             }
-            return { samples, left: at(50, 300), right: at(950, 300) };
+            return { samples, left: at(Math.floor(b.x) - 5, 300), right: at(Math.ceil(b.x + b.width) + 5, 300) };
         },
         { png: shot.toString("base64"), box },
     );

@@ -125,6 +125,16 @@ await_exit() {
     [ ! -s "$work/pelixar.err" ] || fail "pelixar wrote to standard error after $what"
 }
 
+# Prints the clock ticks the process has run, in user and system mode.
+process_ticks() {
+    local stat
+    stat=$(cat "/proc/$pelixar_pid/stat") || fail "pelixar is no longer running"
+    # Fields 14 and 15, counted after the command name in parentheses.
+    local -a fields
+    read -r -a fields <<<"${stat##*) }"
+    echo $((fields[11] + fields[12]))
+}
+
 # Prints the window's geometry as WIDTHxHEIGHT+X+Y.
 window_geometry() {
     local key value x='?' y='?' width='?' height='?'
