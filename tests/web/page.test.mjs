@@ -67,7 +67,7 @@ test("?autore= sets the author line as --autore does, and a refused one leaves t
     const refused = await context.newPage();
     const warnings = [];
     refused.on("console", (message) => {
-        if (message.type() === "warning") {
+        if (message.type() === "warning" && message.text().startsWith("pelixar:")) {
             warnings.push(message.text());
         }
     });
