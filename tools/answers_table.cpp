@@ -81,6 +81,15 @@ std::string trimmed(std::string_view text)
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
+// Appends word to text, after separator unless text is empty.
+void join(std::string& text, std::string_view separator, std::string_view word)
+{
+    if (!text.empty()) {
+        text.append(separator);
+    }
+    text.append(word);
+}
+
 bool is_blank_cell(char32_t c)
 {
     return c == U' ' || c == U'\u2592';
@@ -154,7 +163,7 @@ std::string question_text(const Moment& moment)
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const bool single_character = decode_utf8(pieces[i]).length == pieces[i].size();
             if (!single_character || i + 1 == pieces.size()) {
-                line += (line.empty() ? "" : " ") + pieces[i];
+                join(line, " ", pieces[i]);
             }
         }
         if (!line.empty()) {
@@ -166,7 +175,7 @@ std::string question_text(const Moment& moment)
         for (const std::string& piece : row_pieces(row_at(moment, row))) {
             const bool single_character = decode_utf8(piece).length == piece.size();
             if (!single_character || moment.cursor.row >= 20) {
-                line += (line.empty() ? "" : " ") + piece;
+                join(line, " ", piece);
             }
         }
         if (!line.empty()) {
@@ -175,7 +184,7 @@ std::string question_text(const Moment& moment)
     }
     std::string text;
     for (const std::string& part : parts) {
-        text += (text.empty() ? "" : " · ") + part;
+        join(text, " · ", part);
     }
     return text;
 }
@@ -269,7 +278,7 @@ bool takes_command_words(const std::string& keys)
 
 std::string code(const std::string& cp437)
 {
-    return "`" + cp437_to_utf8(cp437) + "`";
+    return std::string("`").append(cp437_to_utf8(cp437)).append("`");
 }
 
 std::string table_cell(std::string text)
@@ -293,7 +302,7 @@ struct Walk {
 Walk walk_exercise(const Exercise& exercise, const std::vector<std::string>& menu_rows)
 {
     Walk walk;
-    std::string keys = "\n" + std::to_string(exercise.number) + "\nn\n";
+    std::string keys = std::string("\n").append(std::to_string(exercise.number)).append("\nn\n");
     int question = 0;
     int waits_without_words = 0;
     std::ostringstream table;
@@ -308,7 +317,8 @@ Walk walk_exercise(const Exercise& exercise, const std::vector<std::string>& men
             break;
         }
         if (step > 5000) {
-            walk.error = "the walk through exercise " + std::to_string(exercise.number) + " does not end";
+            walk.error = std::string("the walk through exercise ").append(std::to_string(exercise.number));
+            walk.error.append(" does not end");
             return walk;
         }
         if (is_enter_wait(at)) {
@@ -329,15 +339,17 @@ Walk walk_exercise(const Exercise& exercise, const std::vector<std::string>& men
             }
         }
         if (counting.empty()) {
-            walk.error = "no answer counts at \"" + question_text(at) + "\" of exercise " +
-                         std::to_string(exercise.number);
+            walk.error =
+                std::string("no answer counts at \"").append(question_text(at)).append("\" of exercise ") +
+                std::to_string(exercise.number);
             return walk;
         }
         std::string answers;
         for (const std::string& answer : counting) {
-            answers += (answers.empty() ? "" : " ") + code(answer);
+            join(answers, " ", code(answer));
         }
-        table << "| " << ++question << " | " << table_cell("`" + question_text(at) + "`") << " | "
+        table << "| " << ++question << " | "
+              << table_cell(std::string("`").append(question_text(at)).append("`")) << " | "
               << table_cell(answers) << " | " << (scores ? "sì" : "no") << " | "
               << (takes_command_words(keys) ? "sì" : "no") << " |\n";
         keys += counting.front() + "\n";
