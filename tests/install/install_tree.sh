@@ -65,6 +65,18 @@ desktop)
     grep -qx 'Exec=pelixar' "$entry" || fail "the desktop entry does not start pelixar"
     grep -qx 'Icon=pelixar' "$entry" || fail "the desktop entry does not show the pelixar icon"
     grep -qx 'Categories=Education;Math;' "$entry" || fail "the desktop entry is not in Education and Math"
+    # The guide's copy of the entry for a class, made with its very command,
+    # is valid too.
+    copy=$(mktemp -d)/pelixar.desktop
+    cp "$entry" "$copy"
+    command=$(grep -o "sudo sed -i '[^']*'" "$(dirname "$0")/../../docs/guida.md" | head -n 1)
+    [ -n "$command" ] || fail "the guide shows no sed command for the desktop entry"
+    script=${command#sudo sed -i \'}
+    sed -i "${script%\'}" "$copy"
+    grep -qx 'Exec=pelixar --autore "CLASSE 4B"' "$copy" || fail "the guide's command leaves $(grep '^Exec=' "$copy")"
+    report=$(desktop-file-validate "$copy" 2>&1) || fail "desktop-file-validate on the guide's copy: $report"
+    [ -z "$report" ] || fail "desktop-file-validate on the guide's copy: $report"
+    rm -r "$(dirname "$copy")"
     ;;
 metainfo)
     metainfo=$prefix/share/metainfo/invalid.pelixar.pelixar.metainfo.xml
