@@ -93,6 +93,18 @@ metainfo)
     [ -f "$prefix/share/applications/pelixar.desktop" ] || fail "the metadata launches a desktop entry that is not installed"
     # No homepage and no screenshot while their build settings are unset.
     ! grep -qE '<url|<screenshot' "$metainfo" || fail "the metadata names an address that was not set"
+    # With both set (test addresses), each appears and the metadata still passes.
+    with_addresses=$(mktemp -d)/pelixar.metainfo.xml
+    cmake -DOUTPUT="$with_addresses" -DAPPSTREAM_ID=invalid.pelixar.pelixar -DVERSION=1.0.0 \
+        -DRELEASE_DATE=2026-12-23 -DHOMEPAGE=https://scuola.example.org/pelixar \
+        -DSCREENSHOTS=https://scuola.example.org/pelixar/docs/ -P "$(dirname "$0")/../../packaging/make_metainfo.cmake"
+    grep -qF '<url type="homepage">https://scuola.example.org/pelixar</url>' "$with_addresses" ||
+        fail "the homepage setting does not reach the metadata"
+    [ "$(grep -c '<image type="source"' "$with_addresses")" -eq 3 ] || fail "the metadata does not show the three pictures"
+    grep -qF 'https://scuola.example.org/pelixar/docs/title.png' "$with_addresses" ||
+        fail "the screenshots are not at the folder's address"
+    report=$(appstreamcli validate --no-net --pedantic "$with_addresses" 2>&1) ||
+        fail "appstreamcli validate with the addresses set: $report"
     ;;
 manuals)
     for page in man6/pelixar man6/pelixar-headless it/man6/pelixar; do
