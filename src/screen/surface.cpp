@@ -193,6 +193,8 @@ void Surface::scroll_up()
     const std::ptrdiff_t row_pixels = std::ptrdiff_t{cell_size} * surface_width;
     std::copy(pixels_.begin() + row_pixels, pixels_.end(), pixels_.begin());
     std::fill(pixels_.end() - row_pixels, pixels_.end(), Colour{0});
+    std::copy(last_write_.begin() + text_columns, last_write_.end(), last_write_.begin());
+    std::fill(last_write_.end() - text_columns, last_write_.end(), std::uint32_t{0});
     ++scroll_count_;
 }
 
@@ -209,6 +211,8 @@ void Surface::new_line()
 
 void Surface::draw_glyph(int row, int column, std::uint8_t code)
 {
+    last_write_[(static_cast<std::size_t>(row - 1) * text_columns) + static_cast<std::size_t>(column - 1)] =
+        ++text_writes_;
     const Glyph& glyph = font_glyphs[code];
     const int left = (column - 1) * cell_size;
     const int top = (row - 1) * cell_size;
@@ -273,6 +277,15 @@ std::uint8_t Surface::char_at(int row, int column) const
         }
     }
     return glyph_index().find(bits).value_or(unreadable_cell);
+}
+
+bool Surface::written_after(int row, int column, std::uint32_t mark) const
+{
+    if (row < 1 || row > text_rows || column < 1 || column > text_columns) {
+        return false;
+    }
+    return last_write_[(static_cast<std::size_t>(row - 1) * text_columns) + static_cast<std::size_t>(column - 1)] >
+           mark;
 }
 
 std::string Surface::text_row(int row) const
