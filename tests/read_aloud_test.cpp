@@ -42,17 +42,20 @@ const std::string menu =
     "nomi delle figure del pelixar, 1, aree delle figure, 2, basi e altezze delle figure, 3, frazioni, 4, "
     "angoli, 5, nomi di tutte le figure, 6, fai la tua scelta";
 const std::string figure_list =
-    "le figure, a bi ci di, a bi di, a elle di, a bi elle, bi e i acca, effe e ci, gi effe i elle, di gi effe, "
+    "le figure, a bi ci di, a bi di, a elle di, a bi elle, bi e i acca, effe e ci, gi effe i elle, di gi "
+    "effe, "
     "acca i elle, bi e effe di, bi e i elle, bi e effe gi, scrivi i nomi delle figure, triangolo, trapezio, "
     "romboide, quadrato";
 const std::string naming_instruction = "scrivi i nomi delle figure, triangolo, trapezio, romboide, quadrato";
-const std::string kind_question = "erre uguale retto, a uguale acuto, o uguale ottuso, questo angolo è erre, a, o?";
+const std::string kind_question =
+    "erre uguale retto, a uguale acuto, o uguale ottuso, questo angolo è erre, a, o?";
 const std::string measure_question =
     "retto uguale 90 gradi, acuto uguale 45 gradi, ottuso uguale 135 gradi, questo angolo, misura, 90 gradi, "
     "45 gradi, 135 gradi?";
 const std::string areas_question_2 =
     "conta i quadrati, della figura 2, attenzione, 2 mezzi uguale 1 quadrato, area della figura 2?";
-const std::string coloured_legend = "tri uguale triangolo, qu uguale quadrato, trap uguale trapezio, ro uguale romboide";
+const std::string coloured_legend =
+    "tri uguale triangolo, qu uguale quadrato, trap uguale trapezio, ro uguale romboide";
 // The Enter waits of the board's drawing before the first question (six in
 // the figure names, which also wait after the last cut).
 const std::string board_waits = "\n\n\n\n\n";
@@ -69,46 +72,73 @@ struct Case {
 const Case cases[] = {
     {"the menu, and again after a choice it does not take", "\n", "7\n", {menu}},
     {"the menu's choice, then the demo question", "\n", "1\n", {"demo, esse o enne"}},
-    {"figure names: the waits of the cuts, a wrong name and a right one", to_exercise(1), cut_waits + "zzz\n\n\nt\n\n",
+    {"figure names: the waits of the cuts, a wrong name and a right one",
+     to_exercise(1),
+     cut_waits + "zzz\n\n\nt\n\n",
      {"premi invio", "premi invio", "premi invio", "premi invio", "premi invio",
       "triangolo, quadrato, romboide, la figura 1 è un?", "hai scritto zzz guarda meglio, premi invio",
       "giusto è, triangolo, premi invio", "la figura 1 è un?", "premi invio", "la figura 2 è un?"}},
-    {"figure names in demo mode", to_exercise(1, true), cut_waits + "\n\n",
+    {"figure names in demo mode",
+     to_exercise(1, true),
+     cut_waits + "\n\n",
      {"premi invio", "premi invio", "premi invio", "premi invio", "premi invio",
       "triangolo, quadrato, romboide, la figura 1 è un?", "la figura 1 è un triangolo, premi invio",
       "la figura 2 è un?"}},
     {"figure names left with *", to_exercise(1) + cut_waits, "*\n", {menu}},
-    {"areas: a wrong number, the right one", to_exercise(2) + board_waits, "7\n\n\n16\n\n",
-     {"hai scritto 7 guarda meglio, premi invio", "giusto è, 16, premi invio", "area della figura 1?", "premi invio",
-      areas_question_2}},
+    {"areas: a wrong number, the right one",
+     to_exercise(2) + board_waits,
+     "7\n\n\n16\n\n",
+     {"hai scritto 7 guarda meglio, premi invio", "giusto è, 16, premi invio", "area della figura 1?",
+      "premi invio", areas_question_2}},
     {"areas: an unreadable line", to_exercise(2) + board_waits, "2,5\n", {"ripeti da capo"}},
     {"areas: a line that is no number is read again in silence", to_exercise(2) + board_waits, "x\n", {}},
-    {"areas in demo mode", to_exercise(2, true) + board_waits, "\n\n",
+    {"areas in demo mode",
+     to_exercise(2, true) + board_waits,
+     "\n\n",
      {"area figura 1 misura 16 unità quadrate, premi invio", areas_question_2}},
-    {"bases and heights: a right base, an empty line, a wrong height", to_exercise(3) + board_waits + "\n", "8\n\n\n5\n\n\n",
+    {"bases and heights: a right base, an empty line, a wrong height",
+     to_exercise(3) + board_waits + "\n",
+     "8\n\n\n5\n\n\n",
      {"linea altezza, orizzontale, premi invio", "altezza della figura 1, numero unità lineari?",
       "numero unità lineari?", "hai scritto 5 guarda meglio, premi invio", "giusto è, 4, premi invio",
       "linea altezza, orizzontale, premi invio"}},
-    {"bases and heights in demo mode", to_exercise(3, true) + board_waits + "\n", "\n\n",
+    {"bases and heights in demo mode",
+     to_exercise(3, true) + board_waits + "\n",
+     "\n\n",
      {"misura 8, premi invio", "linea altezza, orizzontale, premi invio"}},
-    {"fractions: the fraction on the board, a wrong denominator", to_exercise(4), "1\n7\n\n\n",
+    {"fractions: the fraction on the board, a wrong denominator",
+     to_exercise(4),
+     "1\n7\n\n\n",
      {"un quarto, denominatore della frazione, numero?", "hai scritto 7 guarda meglio, premi invio",
       "giusto è, 4, premi invio", "denominatore della frazione, numero?"}},
-    {"fractions in demo mode", to_exercise(4, true), "\n\n",
+    {"fractions in demo mode",
+     to_exercise(4, true),
+     "\n\n",
      {"1, premi invio", "un quarto, denominatore della frazione, numero?"}},
-    {"angles: a wrong kind, a right one, a measure without its degree sign", to_exercise(5), "x\n\n\nR\n90\n\n\n90°\n",
-     {"hai scritto ics guarda meglio, premi invio", "giusto è, erre, premi invio", "questo angolo è erre, a, o?",
-      measure_question, "hai scritto 90 guarda meglio, premi invio", "giusto è, 90 gradi, premi invio",
-      "questo angolo, misura, 90 gradi, 45 gradi, 135 gradi?", kind_question}},
-    {"angles in demo mode", to_exercise(5, true), "\n\n\n\n",
+    {"angles: a wrong kind, a right one, a measure without its degree sign",
+     to_exercise(5),
+     "x\n\n\nR\n90\n\n\n90°\n",
+     {"hai scritto ics guarda meglio, premi invio", "giusto è, erre, premi invio",
+      "questo angolo è erre, a, o?", measure_question, "hai scritto 90 guarda meglio, premi invio",
+      "giusto è, 90 gradi, premi invio", "questo angolo, misura, 90 gradi, 45 gradi, 135 gradi?",
+      kind_question}},
+    {"angles in demo mode",
+     to_exercise(5, true),
+     "\n\n\n\n",
      {"questo angolo è erre, premi invio", measure_question, "questo angolo, misura 90 gradi, premi invio",
       kind_question}},
-    {"angles: f at the measure leaves for the coloured figures", to_exercise(5) + "R\n", "f\n",
+    {"angles: f at the measure leaves for the coloured figures",
+     to_exercise(5) + "R\n",
+     "f\n",
      {coloured_legend + ", la figura 1 è un?"}},
-    {"all the figures: the lettered board, a right name, a wrong one", to_exercise(6) + "\n", "quadrato\nzz\n\n\n",
+    {"all the figures: the lettered board, a right name, a wrong one",
+     to_exercise(6) + "\n",
+     "quadrato\nzz\n\n\n",
      {naming_instruction, "hai scritto zz guarda meglio, premi invio", "giusto è, triangolo, premi invio"}},
     {"all the figures in demo mode", to_exercise(6, true) + "\n", "\n", {"quadrato, " + naming_instruction}},
-    {"coloured figures: a right abbreviation", to_exercise(5) + "R\nf\n", "TRI\n\n",
+    {"coloured figures: a right abbreviation",
+     to_exercise(5) + "R\nf\n",
+     "TRI\n\n",
      {"premi invio", coloured_legend + ", la figura 2 è un?"}},
 };
 
@@ -121,8 +151,9 @@ TEST(ReadAloud, EachScriptedRunSaysWhatAppearedAtEveryLineItWaitsFor)
 
 TEST(ReadAloud, TheTitleScreenIsSaidAtItsEnterWait)
 {
-    EXPECT_EQ(utterances(""), std::vector<std::string>{
-                                  "progetto lumia, didattica della matematica, autore, gruppo pelixar, premi invio"});
+    EXPECT_EQ(utterances(""),
+              std::vector<std::string>{
+                  "progetto lumia, didattica della matematica, autore, gruppo pelixar, premi invio"});
 }
 
 TEST(ReadAloud, TheLetteredBoardIsSaidOnceWithTheFiguresButNotItsLetters)

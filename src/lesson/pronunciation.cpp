@@ -132,7 +132,8 @@ std::string word_said(std::string_view word)
         const char capital = static_cast<char>(word[0] & ~0x20);
         return std::string(letter_names[static_cast<std::size_t>(capital - 'A')]);
     }
-    if (word.size() > 1 && std::all_of(word.begin(), word.end(), is_vertex_letter) && !is_vowel(word.back())) {
+    if (word.size() > 1 && std::all_of(word.begin(), word.end(), is_vertex_letter) &&
+        !is_vowel(word.back())) {
         return spelled(word);
     }
     return lower_case_utf8(word);
@@ -197,9 +198,7 @@ std::vector<Said> said_parts(std::string_view text)
     std::size_t at = 0;
     while (at < text.size()) {
         const char c = text[at];
-        if (c == ' ') {
-            ++at;
-        } else if (number_starts(text, at) && !starts_with_a_number(pronunciation_at(text, at))) {
+        if (number_starts(text, at) && !starts_with_a_number(pronunciation_at(text, at))) {
             std::string said;
             at = read_number(text, at, said);
             words(said);
@@ -212,7 +211,8 @@ std::vector<Said> said_parts(std::string_view text)
             at += entry->screen.size();
         } else if (c == ':') {
             // Between two numbers a colon divides; elsewhere it introduces.
-            const bool divides = at > 0 && is_digit(text[at - 1]) && at + 1 < text.size() && is_digit(text[at + 1]);
+            const bool divides =
+                at > 0 && is_digit(text[at - 1]) && at + 1 < text.size() && is_digit(text[at + 1]);
             parts.push_back(divides ? Said{Said::Kind::words, "diviso"} : Said{Said::Kind::pause, {}});
             ++at;
         } else if (c == '?') {
@@ -234,7 +234,7 @@ std::vector<Said> said_parts(std::string_view text)
             words(said);
             at = end;
         } else {
-            // Brackets, quotes and signs with no name are not said.
+            // Blanks, brackets, quotes and signs with no name are not said.
             ++at;
         }
     }

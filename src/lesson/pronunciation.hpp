@@ -63,8 +63,8 @@ inline constexpr std::array<Pronunciation, 25> pronunciations = {{
 
 // The Italian names of the letters A to Z.
 inline constexpr std::array<std::string_view, 26> letter_names = {
-    "a", "bi",  "ci", "di", "e",   "effe", "gi",  "acca", "i",         "i lunga", "cappa", "elle",   "emme",
-    "enne", "o", "pi", "cu", "erre", "esse", "ti", "u",    "vu", "doppia vu", "ics",     "ipsilon", "zeta"};
+    "a",    "bi", "ci", "di", "e",    "effe", "gi", "acca", "i",  "i lunga",   "cappa", "elle",    "emme",
+    "enne", "o",  "pi", "cu", "erre", "esse", "ti", "u",    "vu", "doppia vu", "ics",   "ipsilon", "zeta"};
 
 // One phrase of the screen as words to say, UTF-8. Pauses come out as ", ",
 // never at the start or the end; an empty result means nothing to say.

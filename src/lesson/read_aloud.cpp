@@ -40,8 +40,9 @@ RowCells counting_cells(const Surface& screen, int row, const std::string& text,
     RowCells counts{};
     for (int column = 1; column <= text_columns; ++column) {
         const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]);
-        counts[static_cast<std::size_t>(column - 1)] = screen.written_after(row, column, mark) && code != ' ' &&
-                                                       code != 0 && code != Surface::unreadable_cell;
+        counts[static_cast<std::size_t>(column - 1)] = screen.written_after(row, column, mark) &&
+                                                       code != ' ' && code != 0 &&
+                                                       code != Surface::unreadable_cell;
     }
     if (row == help_row && std::string_view(text).starts_with(help_line)) {
         std::fill_n(counts.begin(), help_line.size(), false);

@@ -284,8 +284,8 @@ bool Surface::written_after(int row, int column, std::uint32_t mark) const
     if (row < 1 || row > text_rows || column < 1 || column > text_columns) {
         return false;
     }
-    return last_write_[(static_cast<std::size_t>(row - 1) * text_columns) + static_cast<std::size_t>(column - 1)] >
-           mark;
+    return last_write_[(static_cast<std::size_t>(row - 1) * text_columns) +
+                       static_cast<std::size_t>(column - 1)] > mark;
 }
 
 std::string Surface::text_row(int row) const
