@@ -32,50 +32,44 @@ bool is_label(std::string_view phrase)
     return phrase.size() == 1 || std::all_of(phrase.begin(), phrase.end(), digit);
 }
 
-using RowCells = std::array<bool, text_columns>;
-
-// The cells of a row that count: written after the mark, a character, not a blank.
-RowCells counting_cells(const Surface& screen, int row, const std::string& text, std::uint32_t mark)
+// The row as the cells that count show it, every other cell a blank: a cell
+// counts when it was written after the mark and reads back as a character.
+// Only written cells are read back, which keeps an utterance cheap.
+std::string counting_text(const Surface& screen, int row, std::uint32_t mark)
 {
-    RowCells counts{};
+    std::string text(text_columns, ' ');
     for (int column = 1; column <= text_columns; ++column) {
-        const auto code = static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 1)]);
-        counts[static_cast<std::size_t>(column - 1)] = screen.written_after(row, column, mark) &&
-                                                       code != ' ' && code != 0 &&
-                                                       code != Surface::unreadable_cell;
-    }
-    if (row == help_row && std::string_view(text).starts_with(help_line)) {
-        std::fill_n(counts.begin(), help_line.size(), false);
-    }
-    return counts;
-}
-
-// The phrases of one row, as screen text with the cells that do not count blanked.
-std::vector<std::string> row_phrases(const std::string& text, const RowCells& counts, int row)
-{
-    std::vector<std::string> phrases;
-    std::size_t at = 0;
-    while (at < counts.size()) {
-        if (!counts[at]) {
-            ++at;
+        if (!screen.written_after(row, column, mark)) {
             continue;
         }
+        const std::uint8_t code = screen.char_at(row, column);
+        if (code != 0 && code != Surface::unreadable_cell) {
+            text[static_cast<std::size_t>(column - 1)] = static_cast<char>(code);
+        }
+    }
+    if (row == help_row && text.starts_with(help_line)) {
+        std::fill_n(text.begin(), help_line.size(), ' ');
+    }
+    return text;
+}
+
+// The phrases of one row of counting text, the labels left out.
+std::vector<std::string> row_phrases(const std::string& text, int row)
+{
+    std::vector<std::string> phrases;
+    std::size_t at = text.find_first_not_of(' ');
+    while (at != std::string::npos) {
         std::size_t last = at;
-        std::string phrase(1, text[at]);
-        for (std::size_t next = at + 1; next < counts.size() && next - last <= phrase_gap + 1; ++next) {
-            if (text[next] == static_cast<char>(Surface::unreadable_cell)) {
-                break;
-            }
-            if (counts[next]) {
-                phrase.append(next - last - 1, ' ');
-                phrase.push_back(text[next]);
+        for (std::size_t next = at + 1; next < text.size() && next - last <= phrase_gap + 1; ++next) {
+            if (text[next] != ' ') {
                 last = next;
             }
         }
+        const std::string phrase = text.substr(at, last - at + 1);
         if (!is_label(phrase) || answers_stand_at(row, static_cast<int>(at) + 1)) {
             phrases.push_back(phrase);
         }
-        at = last + 1;
+        at = text.find_first_not_of(' ', last + 1);
     }
     return phrases;
 }
@@ -86,8 +80,7 @@ std::string utterance(const Surface& screen, std::uint32_t mark)
 {
     std::string said;
     for (int row = score_row + 1; row <= text_rows; ++row) {
-        const std::string text = screen.text_row(row);
-        for (const std::string& phrase : row_phrases(text, counting_cells(screen, row, text, mark), row)) {
+        for (const std::string& phrase : row_phrases(counting_text(screen, row, mark), row)) {
             const std::string spoken = spoken_text(phrase);
             if (spoken.empty()) {
                 continue;
