@@ -18,7 +18,7 @@ namespace {
 
 // Runs the program on the keys with every utterance handed over; returns how
 // many there were.
-std::size_t run_read_aloud(const std::vector<Key>& keys)
+std::size_t run_read_aloud(const KeyScript& keys)
 {
     std::size_t utterances = 0;
     ScriptedKeyboard scripted(keys);
@@ -33,7 +33,7 @@ std::size_t run_read_aloud(const std::vector<Key>& keys)
 
 void whole_run_read_aloud(benchmark::State& state)
 {
-    const std::vector<Key> keys = keys_from_bytes(all_right_keys());
+    const KeyScript keys = keys_from_bytes(all_right_keys());
     std::size_t utterances = 0;
     for (auto _ : state) {
         utterances = run_read_aloud(keys);

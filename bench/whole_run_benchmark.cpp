@@ -35,7 +35,7 @@ std::string fault_of(const ScriptedRun& run)
 
 void whole_run(benchmark::State& state)
 {
-    const std::vector<Key> keys = keys_from_bytes(all_right_keys());
+    const KeyScript keys = keys_from_bytes(all_right_keys());
     if (const std::string fault = fault_of(run_script(keys)); !fault.empty()) {
         state.SkipWithError(fault.c_str());
         return;

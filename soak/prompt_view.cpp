@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "screen/numbers.hpp"
+#include "support/board_pieces.hpp"
+#include "support/screen_checks.hpp"
 
 namespace pelixar::soak {
 
@@ -33,37 +35,6 @@ std::string number_answer(float value)
 {
     return number_text(value).substr(1);
 }
-
-struct PieceMeasures {
-    float base;
-    float height;
-};
-
-// Base and height of the seven pieces, in cell edges.
-constexpr std::array<PieceMeasures, 7> piece_measures = {{
-    {8, 4},
-    {4, 2},
-    {4, 4},
-    {4, 2},
-    {8, 4},
-    {4, 4},
-    {4, 2},
-}};
-
-struct FractionEntry {
-    int label_row;
-    int label_column;
-    int denominator;
-};
-
-constexpr std::array<FractionEntry, 6> fraction_entries = {{
-    {10, 3, 4},
-    {18, 4, 16},
-    {15, 8, 8},
-    {7, 16, 8},
-    {5, 8, 4},
-    {18, 14, 8},
-}};
 
 // The names of all the figures, by the row of their answer field.
 constexpr std::array<std::string_view, 12> figure_names_by_row = {
@@ -130,16 +101,16 @@ std::optional<PromptView> exercise_question(const Lesson& lesson)
         return question({number_answer(state.expected_value)});
     }
     const auto piece = static_cast<std::size_t>(state.figure_number) - 1;
-    if (starts_with(row22, "NUMERO UNITA' LINEARI ? ") && piece < piece_measures.size()) {
+    if (starts_with(row22, "NUMERO UNITA' LINEARI ? ") && piece < test_support::board_pieces.size()) {
         const bool base = starts_with(row21, "BASE") || starts_with(row21, "DIAGONALE ORIZZONTALE");
-        const PieceMeasures m = piece_measures[piece];
-        return question({number_answer(base ? m.base : m.height)});
+        const test_support::BoardPiece& m = test_support::board_pieces[piece];
+        return question({number_answer(static_cast<float>(base ? m.base : m.height))});
     }
     if (starts_with(row21, "NUMERATORE DELLA FRAZIONE")) {
         return question({"1"});
     }
     if (starts_with(row21, "DENOMINATORE DELLA FRAZIONE")) {
-        for (const FractionEntry& entry : fraction_entries) {
+        for (const test_support::FractionPiece& entry : test_support::fraction_pieces) {
             if (state.label_row == static_cast<float>(entry.label_row) &&
                 state.label_column == static_cast<float>(entry.label_column)) {
                 return question({number_answer(static_cast<float>(entry.denominator))});
@@ -190,28 +161,8 @@ bool at_pause_prompt(const Surface& screen)
 
 bool shows_fresh_menu(const Surface& screen)
 {
-    struct MenuRow {
-        int row;
-        std::string_view text;
-    };
-    constexpr std::array<MenuRow, 8> menu_rows = {{
-        {2, " nomi delle figure del PELIXAR------>1"},
-        {4, " aree delle figure ------>2"},
-        {6, " basi e altezze delle figure ------>3"},
-        {8, " frazioni   ------>4"},
-        {10, " angoli    ------>5"},
-        {12, " nomi di tutte le figure ------>6"},
-        {16, "    fai la tua scelta "},
-        {23, "* =inizio  - =uscita"},
-    }};
-    std::size_t next = 0;
     for (int row = 1; row <= text_rows; ++row) {
-        std::string expected;
-        if (next < menu_rows.size() && menu_rows[next].row == row) {
-            expected = menu_rows[next++].text;
-        }
-        expected.resize(text_columns, ' ');
-        if (screen.text_row(row) != expected) {
+        if (screen.text_row(row) != test_support::menu_text_row(row)) {
             return false;
         }
     }

@@ -6,18 +6,14 @@
 #include <vector>
 
 #include "lesson/scripted_run.hpp"
+#include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::text_at;
-using testing::to_exercise;
+using namespace test_support;
 
-using testing::help_line;
 const std::string instruction_top = "SCRIVI I NOMI DELLE FIGURE :TRIANGOLO,";
 const std::string instruction_bottom = " TRAPEZIO, ROMBOIDE , QUADRATO";
 const std::string menu_first_line = " nomi delle figure del PELIXAR------>1";
@@ -43,10 +39,6 @@ constexpr std::array<LabelledFigure, 12> labelled_figures = {{
     {"BEIL", 16, "TRAPEZIO"},
     {"BEFG", 17, "TRAPEZIO"},
 }};
-
-// The first accepted text of each coloured figure, the one demo mode shows.
-constexpr std::array<std::string_view, 12> first_texts = {"tri", "tri",  "ro",   "tri",  "QU",   "tri",
-                                                          "tri", "TRAP", "TRAP", "TRAP", "TRAP", "TRAP"};
 
 // One of the two accepted texts of each coloured figure.
 constexpr std::array<std::string_view, 12> abbreviations = {"tri", "TRI",  "ro",   "tri",  "qu",   "TRI",
@@ -317,8 +309,7 @@ TEST(AllFigures, PAtANamingQuestionLetsTheProgramWriteEveryLaterName)
     }
     ASSERT_EQ(demo.sentences.size(), 12U);
     for (std::size_t n = 0; n < 12; ++n) {
-        EXPECT_EQ(demo.sentences[n],
-                  "LA FIGURA  " + std::to_string(n + 1) + " E' UN  " + std::string(first_texts.at(n)));
+        EXPECT_EQ(demo.sentences[n], coloured_demo_sentence(static_cast<int>(n) + 1));
     }
     EXPECT_EQ(row_text(demo.run.lesson->screen, 2), menu_first_line);
     EXPECT_EQ(demo.run.lesson->state.points, 0);

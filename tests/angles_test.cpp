@@ -11,27 +11,22 @@
 #include "exercises/angles.hpp"
 #include "lesson/scripted_run.hpp"
 #include "screen/numbers.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
-
 namespace {
 
-using testing::count_colour;
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::text_at;
-using testing::to_exercise;
+using namespace test_support;
 
 const std::string kind_question = cp437("questo angolo è  R  *  A  * O ?");
 const std::string measure_question_top = "questo angolo     misura";
 const std::string measure_question_bottom = cp437("90° * 45° * 135° ?");
-using testing::help_line;
 
 // A lesson of its own to draw on, with no keys.
 struct Drawing {
-    Drawing() : keyboard(std::vector<Key>{}), lesson(keyboard) {}
+    Drawing() : keyboard(KeyScript{}), lesson(keyboard) {}
     ScriptedKeyboard keyboard;
     Lesson lesson;
     Surface& screen = lesson.screen;
@@ -235,11 +230,6 @@ int board_differences(const Surface& shown, std::size_t n)
     return differing_pixels(shown, expected_board(n), 0, 8, 199, 159);
 }
 
-std::string enters(int count)
-{
-    return repeat_char(count, '\n');
-}
-
 std::string right_answers(std::size_t count)
 {
     std::string keys;
@@ -320,9 +310,6 @@ TEST(AnglesExercise, APupilWhoAnswersAllTwentyTwoRightGainsTwoHundredAnAngleAndG
     EXPECT_EQ(menu.lesson->state.points, 4400);
     EXPECT_EQ(menu.lesson->state.angles_recognised, 22);
 }
-
-using testing::run_steps;
-using testing::Step;
 
 TEST(AnglesExercise, AWrongKindAndAWrongMeasureAreReportedWithTheRightOneInThePanel)
 {

@@ -5,44 +5,18 @@
 #include <string>
 
 #include "lesson/scripted_run.hpp"
+#include "support/board_pieces.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::count_colour;
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::save_picture;
-using testing::text_at;
-using testing::to_exercise;
-
-using testing::demo_wait_row;
-using testing::help_line;
-
-// The grid's Enter wait and the waits after cuts 1 to 4; none follows cut 5.
-const std::string opening = "\n\n\n\n\n";
-
-struct Piece {
-    int number;
-    int label_row;
-    int label_column;
-    int area;
-};
-
-constexpr std::array<Piece, 7> pieces_in_order = {{
-    {1, 8, 3, 16},
-    {2, 18, 6, 4},
-    {3, 14, 11, 8},
-    {4, 9, 18, 8},
-    {5, 5, 8, 16},
-    {6, 18, 18, 8},
-    {7, 11, 14, 4},
-}};
+using namespace test_support;
 
 // The keys of a right area and its closing Enter wait.
-std::string right_area(const Piece& piece)
+std::string right_area(const BoardPiece& piece)
 {
     return std::to_string(piece.area) + "\n\n";
 }
@@ -50,11 +24,7 @@ std::string right_area(const Piece& piece)
 // From the title to the question of piece `number`, the earlier ones right.
 std::string to_piece(int number, bool demo = false)
 {
-    std::string keys = to_exercise(2, demo) + opening;
-    for (int earlier = 1; earlier < number; ++earlier) {
-        keys += right_area(pieces_in_order.at(static_cast<std::size_t>(earlier - 1)));
-    }
-    return keys;
+    return to_board_piece(2, number, demo, [](int earlier) { return right_area(board_piece(earlier)); });
 }
 
 std::string question_row(int number)
@@ -62,23 +32,10 @@ std::string question_row(int number)
     return "AREA DELLA FIGURA  " + std::to_string(number) + "  ?";
 }
 
-std::string label_of(const Surface& s, const Piece& piece)
-{
-    return text_at(s, piece.label_row, piece.label_column, piece.label_column + 2);
-}
-
-std::string label(int number)
-{
-    return " " + std::to_string(number) + " ";
-}
-
 bool on_grid_line(int x, int y)
 {
     return x >= 10 && x <= 170 && y >= 20 && y <= 148 && ((x - 10) % 20 == 0 || (y - 20) % 16 == 0);
 }
-
-using testing::cut_pixels;
-using testing::CutPixel;
 
 TEST(AreasExercise, OpensOnTheGridAndCutsItOneLineAtEachEnter)
 {
@@ -86,17 +43,8 @@ TEST(AreasExercise, OpensOnTheGridAndCutsItOneLineAtEachEnter)
         const ScriptedRun run =
             run_keys(to_exercise(2) + std::string(static_cast<std::size_t>(enters), '\n'));
         const Surface& s = run.lesson->screen;
-        EXPECT_EQ(row_text(s, 22), "    INVIO") << enters;
-        EXPECT_EQ(s.cursor(), (TextCursor{22, 11})) << enters;
-        EXPECT_EQ(row_text(s, 23), help_line);
+        expect_board_opening(s, enters);
         EXPECT_EQ(text_at(s, 4, 23, 40), std::string(18, ' ')) << "no hints before the first question";
-        EXPECT_EQ(s.pixel(100, 36), 2);
-        for (int cut = 1; cut <= 5; ++cut) {
-            const CutPixel& p = cut_pixels[cut - 1];
-            const int before = cut == 5 ? 2 : 0;  // cut 5 runs along a grid line
-            EXPECT_EQ(s.pixel(p.x, p.y), cut <= enters ? p.colour : before)
-                << enters << " enters, cut " << cut;
-        }
     }
 }
 
@@ -131,7 +79,7 @@ TEST(AreasExercise, AsksTheFirstPieceRightAfterTheLastCutWithItsHints)
 {
     const ScriptedRun run = run_keys(to_piece(1));
     const Surface& s = run.lesson->screen;
-    EXPECT_EQ(label_of(s, pieces_in_order[0]), " 1 ");
+    EXPECT_EQ(label_at(s, board_pieces[0]), " 1 ");
     EXPECT_EQ(text_at(s, 4, 23, 40), "CONTA I QUADRATI  ");
     EXPECT_EQ(text_at(s, 6, 23, 40), "DELLA FIGURA 1    ");
     EXPECT_EQ(text_at(s, 8, 23, 40), "ATTENZIONE        ");
@@ -147,16 +95,16 @@ TEST(AreasExercise, AsksTheFirstPieceRightAfterTheLastCutWithItsHints)
 
 TEST(AreasExercise, SevenRightAreasGainOneHundredEachAndLeaveEveryLabelOnTheBoard)
 {
-    for (const Piece& piece : pieces_in_order) {
+    for (const BoardPiece& piece : board_pieces) {
         const ScriptedRun asked = run_keys(to_piece(piece.number));
         const Surface& s = asked.lesson->screen;
         EXPECT_EQ(row_text(s, 21), question_row(piece.number));
-        EXPECT_EQ(text_at(s, 6, 23, 37), "DELLA FIGURA" + label(piece.number));
+        EXPECT_EQ(text_at(s, 6, 23, 37), "DELLA FIGURA" + piece_label(piece.number));
         EXPECT_EQ(asked.lesson->state.expected_value, piece.area) << piece.number;
         EXPECT_EQ(asked.lesson->state.points, 100 * (piece.number - 1));
-        for (const Piece& earlier : pieces_in_order) {
+        for (const BoardPiece& earlier : board_pieces) {
             if (earlier.number <= piece.number) {
-                EXPECT_EQ(label_of(s, earlier), label(earlier.number))
+                EXPECT_EQ(label_at(s, earlier), piece_label(earlier.number))
                     << piece.number << " " << earlier.number;
             }
         }
@@ -173,8 +121,8 @@ TEST(AreasExercise, SevenRightAreasGainOneHundredEachAndLeaveEveryLabelOnTheBoar
 
     const ScriptedRun last = run_keys(to_piece(7) + "4\n");
     const Surface& s = last.lesson->screen;
-    for (const Piece& piece : pieces_in_order) {
-        EXPECT_EQ(label_of(s, piece), label(piece.number));
+    for (const BoardPiece& piece : board_pieces) {
+        EXPECT_EQ(label_at(s, piece), piece_label(piece.number));
     }
     const std::string path = save_picture(s, "areas_last_piece");
     EXPECT_GT(std::filesystem::file_size(path), 0U);
@@ -261,7 +209,7 @@ TEST(AreasExercise, AWrongAreaShowsTheRightOneAndAsksTheSameQuestionAgain)
     EXPECT_EQ(row_text(a, 22), "");
     EXPECT_EQ(text_at(a, 18, 28, 39), std::string(12, ' '));
     EXPECT_EQ(text_at(a, 19, 28, 39), std::string(12, ' '));
-    EXPECT_EQ(label_of(a, pieces_in_order[2]), " 3 ") << "the label stays on the board";
+    EXPECT_EQ(label_at(a, board_pieces[2]), " 3 ") << "the label stays on the board";
     EXPECT_EQ(text_at(a, 6, 23, 37), "DELLA FIGURA 3 ");
 
     const ScriptedRun twice = run_keys(wrong + "\n\n" + "4\n\n\n");
@@ -294,8 +242,8 @@ TEST(AreasExercise, ALineThatReadsAsZeroIsReadAgainWithoutAWord)
 
 TEST(AreasExercise, InDemoModeEachAreaIsShownAfterEnterAndNothingIsScored)
 {
-    std::string keys = to_exercise(2, true) + opening;
-    for (const Piece& piece : pieces_in_order) {
+    std::string keys = to_exercise(2, true) + board_opening;
+    for (const BoardPiece& piece : board_pieces) {
         const ScriptedRun shown = run_keys(keys + "\n");
         const Surface& s = shown.lesson->screen;
         const std::string area = std::to_string(piece.area);
@@ -303,7 +251,7 @@ TEST(AreasExercise, InDemoModeEachAreaIsShownAfterEnterAndNothingIsScored)
                   "AREA FIG.  " + std::to_string(piece.number) + " MISURA  " + area + " UNITA' QUADRATE");
         EXPECT_EQ(row_text(s, 23), demo_wait_row);
         EXPECT_EQ(s.cursor(), (TextCursor{23, 31}));
-        EXPECT_EQ(label_of(s, piece), label(piece.number));
+        EXPECT_EQ(label_at(s, piece), piece_label(piece.number));
         EXPECT_EQ(shown.lesson->state.points, 0);
         keys += "\n\n";
     }

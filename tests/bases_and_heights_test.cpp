@@ -6,62 +6,47 @@
 
 #include "lesson/scripted_run.hpp"
 #include "screen/numbers.hpp"
+#include "support/board_pieces.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::count_colour;
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::text_at;
-using testing::to_exercise;
+using namespace test_support;
 
-using testing::demo_wait_row;
-using testing::help_line;
 const std::string measure_prompt = "NUMERO UNITA' LINEARI ? ";
 
-// The grid's Enter wait and the four waits between the five cuts.
-const std::string opening = "\n\n\n\n\n";
-
-struct PieceAnswers {
+// The two questions of each piece, in the order of board_pieces.
+struct PieceQuestions {
     const char* base_question;
-    const char* base;
     const char* height_question;
-    const char* height;
 };
 
-constexpr std::array<PieceAnswers, 7> answers = {{
-    {"BASE DELLA FIGURA  1 ", "8", "ALTEZZA DELLA FIGURA  1 ", "4"},
-    {"BASE DELLA FIGURA  2 ", "4", "ALTEZZA DELLA FIGURA  2 ", "2"},
-    {"DIAGONALE ORIZZONTALE DELLA FIGURA  3 ", "4", "DIAGONALE VERTICALE DELLA FIGURA  3 ", "4"},
-    {"BASE DELLA FIGURA  4 ", "4", "ALTEZZA DELLA FIGURA  4 ", "2"},
-    {"BASE DELLA FIGURA  5 ", "8", "ALTEZZA DELLA FIGURA  5 ", "4"},
-    {"BASE DELLA FIGURA  6 ", "4", "ALTEZZA DELLA FIGURA  6 ", "4"},
-    {"BASE DELLA FIGURA  7 ", "4", "ALTEZZA DELLA FIGURA  7 ", "2"},
+constexpr std::array<PieceQuestions, 7> questions = {{
+    {"BASE DELLA FIGURA  1 ", "ALTEZZA DELLA FIGURA  1 "},
+    {"BASE DELLA FIGURA  2 ", "ALTEZZA DELLA FIGURA  2 "},
+    {"DIAGONALE ORIZZONTALE DELLA FIGURA  3 ", "DIAGONALE VERTICALE DELLA FIGURA  3 "},
+    {"BASE DELLA FIGURA  4 ", "ALTEZZA DELLA FIGURA  4 "},
+    {"BASE DELLA FIGURA  5 ", "ALTEZZA DELLA FIGURA  5 "},
+    {"BASE DELLA FIGURA  6 ", "ALTEZZA DELLA FIGURA  6 "},
+    {"BASE DELLA FIGURA  7 ", "ALTEZZA DELLA FIGURA  7 "},
 }};
 
 // The keys of one piece answered right: the base line's wait, the base, the
 // height line's wait, the height.
-std::string right_piece(const PieceAnswers& piece)
+std::string right_piece(const BoardPiece& piece)
 {
-    return std::string("\n") + piece.base + "\n\n" + piece.height + "\n";
+    return "\n" + std::to_string(piece.base) + "\n\n" + std::to_string(piece.height) + "\n";
 }
 
 // From the title to the base line's wait of piece `number`, the earlier
 // pieces answered right.
 std::string to_piece(int number, bool demo = false)
 {
-    std::string keys = to_exercise(3, demo) + opening;
-    for (int earlier = 1; earlier < number; ++earlier) {
-        keys += right_piece(answers.at(static_cast<std::size_t>(earlier - 1)));
-    }
-    return keys;
+    return to_board_piece(3, number, demo, [](int earlier) { return right_piece(board_piece(earlier)); });
 }
-
-using testing::run_steps;
-using testing::Step;
 
 TEST(BasesExercise, OpensOnTheBareGridAndCutsItOneLineAtEachEnter)
 {
@@ -78,7 +63,7 @@ TEST(BasesExercise, OpensOnTheBareGridAndCutsItOneLineAtEachEnter)
     EXPECT_EQ(first_cut.lesson->screen.pixel(130, 80), 2);
     EXPECT_EQ(row_text(first_cut.lesson->screen, 22), "    INVIO");
 
-    const ScriptedRun all_cuts = run_keys(start + opening);
+    const ScriptedRun all_cuts = run_keys(start + board_opening);
     EXPECT_EQ(all_cuts.lesson->screen.pixel(130, 80), 1);
     EXPECT_EQ(text_at(all_cuts.lesson->screen, 4, 24, 38), "OSSERVA E LEGGI");
 }
@@ -87,20 +72,22 @@ TEST(BasesExercise, APupilWhoMeasuresEveryLineRightGainsOneHundredEachAndGoesBac
 {
     std::vector<Step> steps;
     float points = 0;
-    for (const PieceAnswers& piece : answers) {
-        steps.push_back({"\n", 21, 1, piece.base_question, points, 0});
+    for (const BoardPiece& piece : board_pieces) {
+        const PieceQuestions& asked = questions.at(static_cast<std::size_t>(piece.number - 1));
+        const std::string base = std::to_string(piece.base);
+        const std::string height = std::to_string(piece.height);
+        steps.push_back({"\n", 21, 1, asked.base_question, points, 0});
         steps.push_back({"", 22, 1, measure_prompt, points, 0});
         points += 100;
-        steps.push_back({std::string(piece.base) + "\n", 1, 20, "PUNTI " + print_form(points), points, 0});
-        steps.push_back({"\n", 21, 1, piece.height_question, points, 0});
+        steps.push_back({base + "\n", 1, 20, "PUNTI " + print_form(points), points, 0});
+        steps.push_back({"\n", 21, 1, asked.height_question, points, 0});
         points += 100;
         // The next piece's base line wait, or the menu after the seventh.
-        const bool last = &piece == &answers.back();
-        steps.push_back(
-            last ? Step{std::string(piece.height) + "\n", 16, 1, "    fai la tua scelta ", points, 0}
-                 : Step{std::string(piece.height) + "\n", 22, 1, "    INVIO ", points, 0});
+        const bool last = &piece == &board_pieces.back();
+        steps.push_back(last ? Step{height + "\n", 16, 1, "    fai la tua scelta ", points, 0}
+                             : Step{height + "\n", 22, 1, "    INVIO ", points, 0});
     }
-    run_steps(to_exercise(3) + opening, steps);
+    run_steps(to_exercise(3) + board_opening, steps);
 
     const ScriptedRun menu = run_keys(to_piece(8));
     EXPECT_EQ(row_text(menu.lesson->screen, 6), " basi e altezze delle figure ------>3");
@@ -188,58 +175,9 @@ TEST(BasesExercise, TheSquaresHeightIsAskedByItsVerticalDiagonalAndBlankedUntilE
     EXPECT_EQ(text_at(done.lesson->screen, 9, 18, 20), " 4 ");
 }
 
-struct AnswerCase {
-    const char* typed;
-    enum class Outcome { read_again, wrong, right } outcome;
-    const char* report;  // row 20 after a wrong answer
-};
-using Outcome = AnswerCase::Outcome;
-
-// The question is still asked, with nothing reported or counted.
-void expect_read_again(const ScriptedRun& run, const AnswerCase& c, const std::string& question,
-                       float points_before)
-{
-    const Surface& s = run.lesson->screen;
-    EXPECT_EQ(row_text(s, 21), question) << c.typed;
-    EXPECT_EQ(row_text(s, 20), "") << c.typed;
-    EXPECT_EQ(s.cursor(), (TextCursor{22, 25})) << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 0) << c.typed;
-    EXPECT_EQ(run.lesson->state.points, points_before) << c.typed;
-}
-
-void expect_wrong(const ScriptedRun& run, const AnswerCase& c)
-{
-    EXPECT_EQ(row_text(run.lesson->screen, 20), c.report) << c.typed;
-    EXPECT_EQ(row_text(run.lesson->screen, 22), "INVIO") << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 1) << c.typed;
-}
-
-void expect_right(const ScriptedRun& run, const AnswerCase& c, float points_before)
-{
-    EXPECT_EQ(run.lesson->state.points, points_before + 100) << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 0) << c.typed;
-}
-
-void expect_outcome(const std::string& start, const AnswerCase& c, const std::string& question,
-                    float points_before)
-{
-    const ScriptedRun run = run_keys(start + c.typed + "\n");
-    switch (c.outcome) {
-    case Outcome::read_again:
-        expect_read_again(run, c, question, points_before);
-        break;
-    case Outcome::wrong:
-        expect_wrong(run, c);
-        break;
-    case Outcome::right:
-        expect_right(run, c, points_before);
-        break;
-    }
-    EXPECT_EQ(run.lesson->state.demo_mode, 0) << c.typed;
-}
-
 TEST(BasesExercise, AtTheBaseQuestionOnlyAnEmptyLineIsReadAgain)
 {
+    const NumericQuestion base_question{to_piece(1) + "\n", "BASE DELLA FIGURA  1", {22, 25}, 0, 100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},
         {"   ", Outcome::read_again, ""},
@@ -251,12 +189,14 @@ TEST(BasesExercise, AtTheBaseQuestionOnlyAnEmptyLineIsReadAgain)
         {"8.0", Outcome::right, ""},
     };
     for (const AnswerCase& c : cases) {
-        expect_outcome(to_piece(1) + "\n", c, "BASE DELLA FIGURA  1", 0);
+        expect_outcome(base_question, c);
     }
 }
 
 TEST(BasesExercise, AtTheHeightQuestionEveryLineThatReadsAsZeroIsReadAgain)
 {
+    const NumericQuestion height_question{
+        to_piece(1) + "\n8\n\n", "ALTEZZA DELLA FIGURA  1", {22, 25}, 100, 100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},
         {"0", Outcome::read_again, ""},
@@ -267,7 +207,7 @@ TEST(BasesExercise, AtTheHeightQuestionEveryLineThatReadsAsZeroIsReadAgain)
         {"4 cm", Outcome::right, ""},
     };
     for (const AnswerCase& c : cases) {
-        expect_outcome(to_piece(1) + "\n8\n\n", c, "ALTEZZA DELLA FIGURA  1", 100);
+        expect_outcome(height_question, c);
     }
 }
 

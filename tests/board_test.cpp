@@ -5,15 +5,15 @@
 
 #include "board/board.hpp"
 #include "lesson/scripted_run.hpp"
+#include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::count_colour;
-using testing::row_text;
+using namespace test_support;
 
-using BoardLesson = testing::LessonOnItsOwn;
+using BoardLesson = LessonOnItsOwn;
 
 // The five cut lines as the board's geometry gives them.
 struct CutLine {
@@ -23,13 +23,6 @@ constexpr CutLine board_cuts[] = {
     {170, 20, 10, 148, 3}, {170, 84, 90, 148, 3},  {131, 116, 10, 20, 3},
     {51, 116, 90, 148, 3}, {130, 116, 130, 52, 1},
 };
-
-// One pixel of each cut that no other cut and no grid line covers (cut 5 runs
-// along a grid line, so its pixel is one of that line).
-struct CutPixel {
-    int x, y, colour;
-};
-constexpr CutPixel cut_pixels[] = {{100, 76, 3}, {160, 92, 3}, {80, 76, 3}, {60, 123, 3}, {130, 84, 1}};
 
 bool on_board(int x, int y)
 {

@@ -11,21 +11,14 @@
 #include "exercises/coloured_figures.hpp"
 #include "exercises/exercises.hpp"
 #include "lesson/scripted_run.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::cp437;
-using testing::row_text;
-using testing::save_picture;
-using testing::text_at;
-
-using testing::help_line;
-
-// The first accepted text of each of the twelve figures, in the order asked.
-constexpr std::array<std::string_view, 12> first_texts = {"tri", "tri",  "ro",   "tri",  "QU",   "tri",
-                                                          "tri", "TRAP", "TRAP", "TRAP", "TRAP", "TRAP"};
+using namespace test_support;
 
 // The keys that name figures 1 to count right, each followed by the Enter of
 // its confirmation.
@@ -33,13 +26,13 @@ std::string right_names(int count)
 {
     std::string keys;
     for (int n = 0; n < count; ++n) {
-        keys += std::string(first_texts.at(static_cast<std::size_t>(n))) + "\n\n";
+        keys += std::string(coloured_first_texts.at(static_cast<std::size_t>(n))) + "\n\n";
     }
     return keys;
 }
 
 // The coloured-figure stage on its own, on a lesson of its own.
-struct Stage : testing::LessonOnItsOwn {
+struct Stage : LessonOnItsOwn {
     explicit Stage(std::string_view keys) : LessonOnItsOwn(keys) {}
 
     Outcome run()
@@ -72,7 +65,7 @@ TEST(ColouredFigures, TheFirstFigureIsAskedBesideTheLegendOnTheWhiteSquare)
     EXPECT_EQ(s.pixel(10, 100), 3);
     EXPECT_EQ(s.pixel(130, 84), 3);
     EXPECT_EQ(s.pixel(30, 140), 0) << "a grid line would stand at x = 30";
-    EXPECT_EQ(testing::count_colour(s, 0, 0, 319, 199, 1), 0) << "nothing is cyan";
+    EXPECT_EQ(count_colour(s, 0, 0, 319, 199, 1), 0) << "nothing is cyan";
 }
 
 struct Corner {
@@ -286,7 +279,7 @@ TEST(ColouredFigures, AfterTheTwelfthFigureEnterLeadsBackToTheMenuWithTheScoreKe
     EXPECT_EQ(done.entry, Entry::reset_lesson);
     EXPECT_EQ(done.lesson.state.points, 2400);
     EXPECT_EQ(done.lesson.state.errors, 0);
-    EXPECT_EQ(testing::count_colour(done.lesson.screen, 0, 0, 319, 199, 0), surface_width * surface_height);
+    EXPECT_EQ(count_colour(done.lesson.screen, 0, 0, 319, 199, 0), surface_width * surface_height);
 }
 
 TEST(ColouredFigures, RunAgainItStartsFromTheFirstFigure)
@@ -312,8 +305,7 @@ TEST(ColouredFigures, InDemoModeEachFigureShowsItsSentenceAfterEnter)
     EXPECT_EQ(stage.run(), Stage::Outcome::waiting);
     ASSERT_EQ(sentences.size(), 12U);
     for (std::size_t n = 0; n < 12; ++n) {
-        EXPECT_EQ(sentences[n],
-                  "LA FIGURA  " + std::to_string(n + 1) + " E' UN  " + std::string(first_texts.at(n)));
+        EXPECT_EQ(sentences[n], coloured_demo_sentence(static_cast<int>(n) + 1));
     }
     EXPECT_EQ(stage.lesson.state.points, 0);
     EXPECT_EQ(stage.lesson.state.errors, 0);

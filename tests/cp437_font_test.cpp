@@ -59,6 +59,32 @@ TEST(Cp437, ControlCodesMapToThemselvesAndUnknownCharactersToNothing)
     }
 }
 
+TEST(Cp437, TypedTextKeepsPrintableCharactersAndDropsControlCharacters)
+{
+    const std::vector<std::pair<char32_t, std::optional<std::uint8_t>>> cases = {
+        {U'a', 'a'},
+        {U' ', ' '},
+        {U'~', '~'},
+        {U'\u00E8', 138},   // è
+        {U'\u00B0', 248},   // °
+        {U'\u263A', 0x01},  // ☺, the glyph of byte 1, is typed as that byte
+        // Control characters (Backspace, Tab, line feed, carriage return and
+        // Escape among them) are never typed text.
+        {0x0000, std::nullopt},
+        {0x0008, std::nullopt},
+        {0x0009, std::nullopt},
+        {0x000A, std::nullopt},
+        {0x000D, std::nullopt},
+        {0x001B, std::nullopt},
+        {0x001F, std::nullopt},
+        {0x007F, std::nullopt},
+        {U'\u20AC', std::nullopt},  // €
+    };
+    for (const auto& [character, byte] : cases) {
+        EXPECT_EQ(typed_text_byte(character), byte) << "U+" << std::hex << std::uint32_t{character};
+    }
+}
+
 TEST(Cp437, EveryByteRoundTripsThroughUtf8)
 {
     for (int code = 0; code < 256; ++code) {

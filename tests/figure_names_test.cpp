@@ -6,44 +6,24 @@
 #include <vector>
 
 #include "lesson/scripted_run.hpp"
+#include "support/board_pieces.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::count_colour;
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::save_picture;
-using testing::text_at;
-using testing::to_exercise;
+using namespace test_support;
 
-using testing::demo_wait_row;
-using testing::help_line;
-
-// The grid's Enter wait, the four waits between the cuts and the wait after
-// the last cut.
-const std::string opening = "\n\n\n\n\n\n";
+// The board's opening and the wait after the last cut.
+const std::string opening = board_opening + "\n";
 // The second pass's four waits between the cuts; none follows the last.
-const std::string second_pass_cuts = "\n\n\n\n";
+const std::string second_pass_cuts = enters(4);
 
-struct Figure {
-    int number;
-    int label_row;
-    int label_column;
-    const char* shown_right;  // what demo mode and the right-answer panel show
-};
-
-constexpr std::array<Figure, 7> figures = {{
-    {1, 8, 3, "TRIANGOLO"},
-    {2, 18, 6, "TRIANGOLO"},
-    {3, 14, 11, "quadrato"},
-    {4, 9, 18, "ROMBOIDE"},
-    {5, 5, 8, "TRIANGOLO"},
-    {6, 18, 18, "TRIANGOLO"},
-    {7, 11, 14, "TRIANGOLO"},
-}};
+// What demo mode and the right-answer panel show for each piece.
+constexpr std::array<const char*, 7> shown_right = {"TRIANGOLO", "TRIANGOLO", "quadrato", "ROMBOIDE",
+                                                    "TRIANGOLO", "TRIANGOLO", "TRIANGOLO"};
 
 // A right spelling for each question, varied so that every form is met.
 constexpr std::array<const char*, 7> right_names = {"t", "T", "q", "r", "TRIANGOLO", "triangolo", "t"};
@@ -74,18 +54,15 @@ std::string question_row(int number)
     return "LA FIGURA  " + std::to_string(number) + "  E' UN ?";
 }
 
-std::string label(int number)
+const BoardPiece& figure_of(int question)
 {
-    return " " + std::to_string(number) + " ";
+    return board_pieces.at(static_cast<std::size_t>(question % 7));
 }
 
-const Figure& figure_of(int question)
+const char* shown_right_of(int question)
 {
-    return figures.at(static_cast<std::size_t>(question % 7));
+    return shown_right.at(static_cast<std::size_t>(question % 7));
 }
-
-using testing::cut_pixels;
-using testing::CutPixel;
 
 TEST(FigureNames, OpensOnTheGridAndCutsItOneLineAtEachEnter)
 {
@@ -93,16 +70,7 @@ TEST(FigureNames, OpensOnTheGridAndCutsItOneLineAtEachEnter)
         const ScriptedRun run =
             run_keys(to_exercise(1) + std::string(static_cast<std::size_t>(enters), '\n'));
         const Surface& s = run.lesson->screen;
-        EXPECT_EQ(row_text(s, 22), "    INVIO") << enters;
-        EXPECT_EQ(s.cursor(), (TextCursor{22, 11})) << enters;
-        EXPECT_EQ(row_text(s, 23), help_line);
-        EXPECT_EQ(s.pixel(100, 36), 2) << "the grid is drawn first";
-        for (int cut = 1; cut <= 5; ++cut) {
-            const CutPixel& p = cut_pixels[cut - 1];
-            const int before = cut == 5 ? 2 : 0;  // cut 5 runs along a grid line
-            EXPECT_EQ(s.pixel(p.x, p.y), cut <= enters ? p.colour : before)
-                << enters << " enters, cut " << cut;
-        }
+        expect_board_opening(s, enters);
         EXPECT_EQ(text_at(s, 5, 30, 38), std::string(9, ' ')) << "the list of names waits for the last Enter";
     }
 }
@@ -125,13 +93,11 @@ TEST(FigureNames, ListsTheThreeNamesAndAsksTheFirstPiece)
 TEST(FigureNames, FourteenRightAnswersGainTwoHundredEachAndLabelEveryPieceInTurn)
 {
     for (int question = 0; question < 14; ++question) {
-        const Figure& figure = figure_of(question);
+        const BoardPiece& figure = figure_of(question);
         const ScriptedRun run = run_keys(to_question(question));
         const Surface& s = run.lesson->screen;
         EXPECT_EQ(row_text(s, 22), question_row(figure.number)) << question;
-        EXPECT_EQ(text_at(s, figure.label_row, figure.label_column, figure.label_column + 2),
-                  label(figure.number))
-            << question;
+        EXPECT_EQ(label_at(s, figure), piece_label(figure.number)) << question;
         EXPECT_EQ(run.lesson->state.points, 200 * question) << question;
         EXPECT_EQ(run.lesson->state.errors, 0) << question;
         // The second pass has no grid and no list of names.
@@ -148,9 +114,8 @@ TEST(FigureNames, AfterEachPassAllSevenPiecesCarryTheirNumbers)
         // Stopped at the Enter wait of the pass's seventh right answer.
         const ScriptedRun run = run_keys(to_question(last) + right_names[6] + "\n");
         const Surface& s = run.lesson->screen;
-        for (const Figure& figure : figures) {
-            EXPECT_EQ(text_at(s, figure.label_row, figure.label_column, figure.label_column + 2),
-                      label(figure.number))
+        for (const BoardPiece& figure : board_pieces) {
+            EXPECT_EQ(label_at(s, figure), piece_label(figure.number))
                 << "pass ending at " << last << ", piece " << figure.number;
         }
         EXPECT_EQ(row_text(s, 22), "INVIO");
@@ -220,7 +185,7 @@ TEST(FigureNames, AWrongNameIsReportedThenShownRightAndAskedAgain)
         const char* typed;
     } cases[] = {{0, "Triangolo"}, {2, "TRIANGOLO"}, {3, "Romboide"}, {9, "TRIANGOLO"}};
     for (const auto& c : cases) {
-        const Figure& figure = figure_of(c.question);
+        const BoardPiece& figure = figure_of(c.question);
         const int points = 200 * c.question;
         const std::string keys = to_question(c.question) + c.typed + "\n";
 
@@ -235,7 +200,7 @@ TEST(FigureNames, AWrongNameIsReportedThenShownRightAndAskedAgain)
         const Surface& p = panel.lesson->screen;
         EXPECT_EQ(text_at(p, 18, 28, 35), cp437("giusto è")) << c.typed;
         EXPECT_EQ(text_at(p, 20, 28, 39),
-                  (std::string(figure.shown_right) + std::string(12, ' ')).substr(0, 12))
+                  (std::string(shown_right_of(c.question)) + std::string(12, ' ')).substr(0, 12))
             << c.typed;
         EXPECT_EQ(row_text(p, 21), std::string(31, ' ') + "INVIO");
         EXPECT_EQ(text_at(p, 1, 1, 10), "ERRORI  1 ");
@@ -246,8 +211,7 @@ TEST(FigureNames, AWrongNameIsReportedThenShownRightAndAskedAgain)
         EXPECT_EQ(row_text(a, 22), question_row(figure.number)) << c.typed;
         EXPECT_EQ(a.cursor(), (TextCursor{22, 26}));
         EXPECT_EQ(text_at(a, 20, 28, 39), std::string(12, ' '));
-        EXPECT_EQ(text_at(a, figure.label_row, figure.label_column, figure.label_column + 2),
-                  label(figure.number));
+        EXPECT_EQ(label_at(a, figure), piece_label(figure.number));
 
         const ScriptedRun right =
             run_keys(keys + "\n\n" + right_names.at(static_cast<std::size_t>(c.question % 7)) + "\n\n");
@@ -272,16 +236,15 @@ TEST(FigureNames, PInTheFirstPassShowsEveryLaterAnswerUntilNoTurnsItOff)
     const std::string to_p = to_question(2) + "p\n";
     std::string keys = to_p;
     for (int question = 2; question < 10; ++question) {
-        const Figure& figure = figure_of(question);
+        const BoardPiece& figure = figure_of(question);
         const ScriptedRun shown = run_keys(keys);
         const Surface& s = shown.lesson->screen;
         EXPECT_EQ(row_text(s, 21),
-                  "LA FIGURA  " + std::to_string(figure.number) + " E' UN  " + figure.shown_right)
+                  "LA FIGURA  " + std::to_string(figure.number) + " E' UN  " + shown_right_of(question))
             << question;
         EXPECT_EQ(row_text(s, 23), demo_wait_row) << question;
         EXPECT_EQ(s.cursor(), (TextCursor{23, 31})) << question;
-        EXPECT_EQ(text_at(s, figure.label_row, figure.label_column, figure.label_column + 2),
-                  label(figure.number));
+        EXPECT_EQ(label_at(s, figure), piece_label(figure.number));
         EXPECT_EQ(shown.lesson->state.points, 400) << "nothing is scored in demo mode";
         EXPECT_EQ(shown.lesson->state.errors, 0);
         keys += "\n";

@@ -6,37 +6,24 @@
 
 #include "lesson/scripted_run.hpp"
 #include "screen/numbers.hpp"
+#include "support/board_pieces.hpp"
+#include "support/key_scripts.hpp"
+#include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::cp437;
-using testing::row_text;
-using testing::run_keys;
-using testing::text_at;
-using testing::to_exercise;
+using namespace test_support;
 
-using testing::demo_wait_row;
-using testing::help_line;
 const std::string numerator_question = "NUMERATORE DELLA FRAZIONE ";
 const std::string denominator_question = "DENOMINATORE DELLA FRAZIONE ";
 
-struct FractionEntry {
-    int label_row;
-    int label_column;
-    const char* denominator;
-    const char* label;
-};
-
-constexpr std::array<FractionEntry, 6> entries = {{
-    {10, 3, "4", " 1 / 4 "},
-    {18, 4, "16", " 1 / 16 "},
-    {15, 8, "8", " 1 / 8 "},
-    {7, 16, "8", " 1 / 8 "},
-    {5, 8, "4", " 1 / 4 "},
-    {18, 14, "8", " 1 / 8 "},
-}};
+// The label " 1 / n " of a fraction's piece.
+std::string fraction_label(const FractionPiece& piece)
+{
+    return " 1 / " + std::to_string(piece.denominator) + " ";
+}
 
 struct PartOf64 {
     int n;
@@ -57,8 +44,8 @@ constexpr std::array<PartOf64, 6> parts = {{
 std::string stage_a_right()
 {
     std::string keys;
-    for (const FractionEntry& entry : entries) {
-        keys += std::string("1\n") + entry.denominator + "\n";
+    for (const FractionPiece& entry : fraction_pieces) {
+        keys += "1\n" + std::to_string(entry.denominator) + "\n";
     }
     return keys;
 }
@@ -74,14 +61,6 @@ std::string stage_b_right()
     return keys + "\n";
 }
 
-std::string enters(int count)
-{
-    return repeat_char(count, '\n');
-}
-
-using testing::run_steps;
-using testing::Step;
-
 TEST(FractionsExercise, APupilWhoAnswersEverythingRightAtTheFirstTryGoesThroughThreeStagesToTheMenu)
 {
     std::vector<Step> steps;
@@ -95,16 +74,16 @@ TEST(FractionsExercise, APupilWhoAnswersEverythingRightAtTheFirstTryGoesThroughT
         typed += keys;
         points += award;
     };
-    for (const FractionEntry& entry : entries) {
-        see(entry.label_row, entry.label_column, entry.label);
+    for (const FractionPiece& entry : fraction_pieces) {
+        see(entry.label_row, entry.label_column, fraction_label(entry));
         see(21, 1, numerator_question);
         see(22, 1, "NUMERO  ?   ");
         answer("1\n", 100);
         see(21, 1, denominator_question);
         see(22, 1, "NUMERO ?  ");
-        see(entry.label_row, entry.label_column, entry.label);
+        see(entry.label_row, entry.label_column, fraction_label(entry));
         see(1, 20, "PUNTI " + print_form(points));
-        answer(std::string(entry.denominator) + "\n", 100);
+        answer(std::to_string(entry.denominator) + "\n", 100);
     }
     for (const PartOf64& part : parts) {
         see(6, 22, part.fraction);
@@ -122,11 +101,11 @@ TEST(FractionsExercise, APupilWhoAnswersEverythingRightAtTheFirstTryGoesThroughT
     see(7, 22, " 1 / 2 DI 64= 32 ");
     see(22, 1, "INVIO ");
     answer("\n", 0);
-    for (const FractionEntry& entry : entries) {
+    for (const FractionPiece& entry : fraction_pieces) {
         see(entry.label_row, entry.label_column, " 1 /    ");
         see(21, 1, "DENOMINATORE DELLA FRAZIONE");
-        answer(std::string(entry.denominator) + "\n", 100);
-        see(entry.label_row, entry.label_column + 5, entry.denominator);
+        answer(std::to_string(entry.denominator) + "\n", 100);
+        see(entry.label_row, entry.label_column + 5, std::to_string(entry.denominator));
         see(22, 1, "INVIO ");
         answer("\n", 0);
     }
@@ -165,70 +144,12 @@ TEST(FractionsExercise, TheQuestionsWaitWhereTheyAreTyped)
     }
 }
 
-struct AnswerCase {
-    const char* typed;
-    enum class Outcome { read_again, wrong, right } outcome;
-    const char* report;  // row 20 after a wrong answer
-};
-using Outcome = AnswerCase::Outcome;
-
-struct Question {
-    std::string keys;  // from the title to the question
-    std::string row_21;
-    TextCursor cursor;
-    float points;
-    float award;  // for a right answer
-};
-
-// The question is still asked, with nothing reported or counted.
-void expect_read_again(const ScriptedRun& run, const Question& q, const AnswerCase& c)
-{
-    const Surface& s = run.lesson->screen;
-    EXPECT_EQ(row_text(s, 21), q.row_21) << c.typed;
-    EXPECT_EQ(row_text(s, 20), "") << c.typed;
-    EXPECT_EQ(s.cursor(), q.cursor) << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 0) << c.typed;
-    EXPECT_EQ(run.lesson->state.points, q.points) << c.typed;
-}
-
-// Reported and counted; the 100 points go only after the report's Enter wait.
-void expect_wrong(const ScriptedRun& run, const Question& q, const AnswerCase& c)
-{
-    EXPECT_EQ(row_text(run.lesson->screen, 20), c.report) << c.typed;
-    EXPECT_EQ(row_text(run.lesson->screen, 22), "INVIO") << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 1) << c.typed;
-    EXPECT_EQ(run.lesson->state.points, q.points) << c.typed;
-}
-
-void expect_right(const ScriptedRun& run, const Question& q, const AnswerCase& c)
-{
-    EXPECT_EQ(run.lesson->state.points, q.points + q.award) << c.typed;
-    EXPECT_EQ(run.lesson->state.errors, 0) << c.typed;
-}
-
-void expect_outcome(const Question& q, const AnswerCase& c)
-{
-    const ScriptedRun run = run_keys(q.keys + c.typed + "\n");
-    switch (c.outcome) {
-    case Outcome::read_again:
-        expect_read_again(run, q, c);
-        break;
-    case Outcome::wrong:
-        expect_wrong(run, q, c);
-        break;
-    case Outcome::right:
-        expect_right(run, q, c);
-        break;
-    }
-    EXPECT_EQ(run.lesson->state.demo_mode, 0) << c.typed;
-}
-
 const char* const zero_report = "HAI SCRITTO  0  GUARDA MEGLIO";
 const char* const one_report = "HAI SCRITTO  1  GUARDA MEGLIO";
 
 TEST(FractionsExercise, AtTheNumeratorQuestionOnlyAnEmptyLineIsReadAgainAndOneQuarterIsRight)
 {
-    const Question numerator{to_exercise(4), "NUMERATORE DELLA FRAZIONE", {22, 13}, 0, 100};
+    const NumericQuestion numerator{to_exercise(4), "NUMERATORE DELLA FRAZIONE", {22, 13}, 0, 100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},        {"   ", Outcome::read_again, ""},
         {"0", Outcome::wrong, zero_report},   {"no", Outcome::wrong, zero_report},
@@ -242,12 +163,12 @@ TEST(FractionsExercise, AtTheNumeratorQuestionOnlyAnEmptyLineIsReadAgainAndOneQu
 
 TEST(FractionsExercise, AtBothDenominatorQuestionsWhatReadsAsZeroIsReadAgainAndOneQuarterIsWrong)
 {
-    const Question stage_a{to_exercise(4) + "1\n", "DENOMINATORE DELLA FRAZIONE", {22, 11}, 100, 100};
-    const Question stage_c{to_exercise(4) + stage_a_right() + stage_b_right(),
-                           "DENOMINATORE DELLA FRAZIONE",
-                           {10, 8},
-                           1200,
-                           100};
+    const NumericQuestion stage_a{to_exercise(4) + "1\n", "DENOMINATORE DELLA FRAZIONE", {22, 11}, 100, 100};
+    const NumericQuestion stage_c{to_exercise(4) + stage_a_right() + stage_b_right(),
+                                  "DENOMINATORE DELLA FRAZIONE",
+                                  {10, 8},
+                                  1200,
+                                  100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},
         {"0", Outcome::read_again, ""},
@@ -257,7 +178,7 @@ TEST(FractionsExercise, AtBothDenominatorQuestionsWhatReadsAsZeroIsReadAgainAndO
         {"8", Outcome::wrong, "HAI SCRITTO  8  GUARDA MEGLIO"},
         {"4", Outcome::right, ""},
     };
-    for (const Question& q : {stage_a, stage_c}) {
+    for (const NumericQuestion& q : {stage_a, stage_c}) {
         for (const AnswerCase& c : cases) {
             expect_outcome(q, c);
         }
@@ -267,8 +188,8 @@ TEST(FractionsExercise, AtBothDenominatorQuestionsWhatReadsAsZeroIsReadAgainAndO
 TEST(FractionsExercise, InTheFractionsOf64EveryOtherAnswerIsWrongAnEmptyLineIncluded)
 {
     const std::string to_stage_b = to_exercise(4) + stage_a_right();
-    const Question divided{to_stage_b, "", {8, 36}, 1200, 0};
-    const Question listed{to_stage_b + "32\n16\n8\n4\n2\n1\n", "", {7, 37}, 1200, 0};
+    const NumericQuestion divided{to_stage_b, "", {8, 36}, 1200, 0};
+    const NumericQuestion listed{to_stage_b + "32\n16\n8\n4\n2\n1\n", "", {7, 37}, 1200, 0};
     const AnswerCase cases[] = {
         {"", Outcome::wrong, zero_report},
         {"0", Outcome::wrong, zero_report},
@@ -276,7 +197,7 @@ TEST(FractionsExercise, InTheFractionsOf64EveryOtherAnswerIsWrongAnEmptyLineIncl
         {"64", Outcome::wrong, "HAI SCRITTO  64  GUARDA MEGLIO"},
         {"32", Outcome::right, ""},
     };
-    for (const Question& q : {divided, listed}) {
+    for (const NumericQuestion& q : {divided, listed}) {
         for (const AnswerCase& c : cases) {
             expect_outcome(q, c);
         }

@@ -4,14 +4,13 @@
 
 #include "lesson/scripted_run.hpp"
 #include "lesson/start_up.hpp"
+#include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::row_text;
-using testing::run_keys;
-using testing::text_at;
+using namespace test_support;
 
 const std::string demo_question = " demo           (s/n)";
 
@@ -52,20 +51,8 @@ TEST(MainMenu, ShowsTheSixExercisesAndTheHelpLine)
 {
     const ScriptedRun run = run_keys("\n");
     const Surface& s = run.lesson->screen;
-    const struct {
-        int row;
-        const char* text;
-    } lines[] = {
-        {2, " nomi delle figure del PELIXAR------>1"},
-        {4, " aree delle figure ------>2"},
-        {6, " basi e altezze delle figure ------>3"},
-        {8, " frazioni   ------>4"},
-        {10, " angoli    ------>5"},
-        {12, " nomi di tutte le figure ------>6"},
-        {23, "* =inizio  - =uscita"},
-    };
-    for (const auto& line : lines) {
-        EXPECT_EQ(row_text(s, line.row), line.text);
+    for (int row = 1; row <= text_rows; ++row) {
+        EXPECT_EQ(s.text_row(row), menu_text_row(row)) << "row " << row;
     }
     EXPECT_EQ(s.cursor(), (TextCursor{16, 23}));
     EXPECT_EQ(run.lesson->state.row_top, 20);

@@ -11,7 +11,7 @@
 namespace pelixar {
 namespace {
 
-using testing::row_text;
+using namespace test_support;
 
 TEST(TypedLine, GivesItsFieldOrAsksAgain)
 {

@@ -5,17 +5,16 @@
 
 #include "lesson/prompts.hpp"
 #include "lesson/scripted_run.hpp"
+#include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::cp437;
-using testing::row_text;
-using testing::text_at;
+using namespace test_support;
 
 // One figure-name question on its own, the way exercises ask it.
-struct Question : testing::LessonOnItsOwn {
+struct Question : LessonOnItsOwn {
     explicit Question(std::string_view keys) : LessonOnItsOwn(keys)
     {
         lesson.state.figure_number = 1;

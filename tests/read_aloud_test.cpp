@@ -6,13 +6,14 @@
 #include "lesson/read_aloud.hpp"
 #include "lesson/scripted_run.hpp"
 #include "lesson/start_up.hpp"
+#include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 
 namespace pelixar {
 namespace {
 
-using testing::cp437;
-using testing::to_exercise;
+using test_support::cp437;
+using test_support::to_exercise;
 
 // What the voice says over a whole run on these keys (code page 437 bytes).
 std::vector<std::string> utterances(std::string_view keys)
@@ -170,8 +171,8 @@ TEST(ReadAloud, NeitherTheScoreLineNorTheHelpLineNorTheTypedTextIsSaid)
 {
     ScriptedRun run = run_script(keys_from_bytes(cp437(to_exercise(2) + board_waits + "7\n\n")));
     const Surface& screen = run.lesson->screen;
-    EXPECT_EQ(testing::row_text(screen, 1), "ERRORI  1          PUNTI -100");
-    EXPECT_EQ(testing::row_text(screen, 23), testing::help_line);
+    EXPECT_EQ(test_support::row_text(screen, 1), "ERRORI  1          PUNTI -100");
+    EXPECT_EQ(test_support::row_text(screen, 23), test_support::help_line);
     EXPECT_EQ(utterances_after(cp437(to_exercise(2) + board_waits + "7\n"), "\n"),
               std::vector<std::string>{"giusto è, 16, premi invio"});
 }

@@ -12,8 +12,7 @@
 namespace pelixar {
 namespace {
 
-using testing::count_colour;
-using testing::row_text;
+using namespace test_support;
 
 std::vector<std::pair<int, int>> pixels_of_colour(const Surface& s, int colour)
 {

@@ -3,16 +3,26 @@
 // script does not have.
 //
 //   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--state] [--scale N]
+//
+// A problem is one line on standard error, "pelixar-headless: PATH: REASON";
+// the exit status is 2 for what the user can mend (an argument, the script, a
+// path) and 1 for a fault of the machine (a full disk, a file-size limit).
 
-#include <cstdio>
-#include <fstream>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <csignal>
 #include <iostream>
-#include <iterator>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <utility>
 
+#include "app/output_file.hpp"
+#include "app/script_input.hpp"
 #include "lesson/scripted_run.hpp"
 #include "screen/png_writer.hpp"
 
@@ -47,15 +57,10 @@ std::optional<Options> parse_options(int argc, char** argv)
         } else if (arg == "--raw" && has_value) {
             options.raw_file = argv[++i];
         } else if (arg == "--scale" && has_value) {
-            const std::string value = argv[++i];
-            std::size_t used = 0;
+            const std::string_view value = argv[++i];
             int scale = 0;
-            try {
-                scale = std::stoi(value, &used);
-            } catch (...) {
-                used = 0;
-            }
-            if (used != value.size() || scale < 1 || scale > 16) {
+            const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
+            if (error != std::errc{} || end != value.data() + value.size() || scale < 1 || scale > 16) {
                 std::cerr << "pelixar-headless: --scale takes a whole number from 1 to 16\n";
                 return std::nullopt;
             }
@@ -68,60 +73,72 @@ std::optional<Options> parse_options(int argc, char** argv)
     return options;
 }
 
-bool write_file(const std::string& path, const std::string& bytes)
+void report(const std::string& name, const std::string& reason)
 {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        std::cerr << "pelixar-headless: cannot write " << path << "\n";
-        return false;
+    std::cerr << "pelixar-headless: " << name << ": " << reason << "\n";
+}
+
+// The exit status a write leaves: 0 when it worked.
+int status_of(const std::string& name, std::error_code written)
+{
+    if (!written) {
+        return 0;
     }
-    return true;
+    report(name, written.message());
+    return pelixar::is_machine_fault(written) ? 1 : 2;
+}
+
+int run(int argc, char** argv)
+{
+    // Past a file-size limit a write then fails with EFBIG, which is reported,
+    // instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const auto options = parse_options(argc, argv);
+    if (!options) {
+        return 2;
+    }
+    pelixar::ScriptInput input = pelixar::read_script(options->keys_file);
+    if (!input.failure.empty()) {
+        report(input.name, input.failure);
+        return 2;
+    }
+
+    const pelixar::ScriptedRun run = pelixar::run_script(std::move(input.keys));
+    const pelixar::Surface& screen = run.lesson->screen;
+    int status = 0;
+    if (options->png_file) {
+        const std::string png = pelixar::surface_png(screen, options->scale);
+        status = std::max(status,
+                          status_of(*options->png_file, pelixar::write_whole_file(*options->png_file, png)));
+    }
+    if (options->raw_file) {
+        const auto& pixels = screen.pixels();
+        const std::string raw(pixels.begin(), pixels.end());
+        status = std::max(status,
+                          status_of(*options->raw_file, pelixar::write_whole_file(*options->raw_file, raw)));
+    }
+    std::string printed;
+    if (options->text) {
+        printed += pelixar::describe_text(screen);
+    }
+    if (options->state) {
+        const pelixar::TextCursor cursor = screen.cursor();
+        printed += std::string("status=") + (run.status == pelixar::RunStatus::ended ? "ended" : "waiting") +
+                   "\n" + "cursor=" + std::to_string(cursor.row) + "," + std::to_string(cursor.column) +
+                   "\n" + pelixar::describe_state(run.lesson->state);
+    }
+    status = std::max(status, status_of("standard output", pelixar::write_all(STDOUT_FILENO, printed)));
+    return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const auto options = parse_options(argc, argv);
-    if (!options) {
-        return 2;
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::cerr << "pelixar-headless: out of memory\n";
+        return 1;
     }
-    std::string script;
-    if (options->keys_file) {
-        std::ifstream in(*options->keys_file, std::ios::binary);
-        if (!in) {
-            std::cerr << "pelixar-headless: cannot read " << *options->keys_file << "\n";
-            return 2;
-        }
-        script.assign(std::istreambuf_iterator<char>(in), {});
-    } else {
-        script.assign(std::istreambuf_iterator<char>(std::cin), {});
-    }
-    pelixar::ParsedScript parsed = pelixar::keys_from_script(script);
-    if (parsed.error) {
-        std::cerr << "pelixar-headless: " << parsed.error->message << "\n";
-        return 2;
-    }
-
-    const pelixar::ScriptedRun run = pelixar::run_script(std::move(parsed.keys));
-    const pelixar::Surface& screen = run.lesson->screen;
-    bool written = true;
-    if (options->png_file) {
-        written = write_file(*options->png_file, pelixar::surface_png(screen, options->scale)) && written;
-    }
-    if (options->raw_file) {
-        const auto& pixels = screen.pixels();
-        written = write_file(*options->raw_file, std::string(pixels.begin(), pixels.end())) && written;
-    }
-    if (options->text) {
-        std::cout << pelixar::describe_text(screen);
-    }
-    if (options->state) {
-        const pelixar::TextCursor cursor = screen.cursor();
-        std::cout << "status=" << (run.status == pelixar::RunStatus::ended ? "ended" : "waiting") << "\n"
-                  << "cursor=" << cursor.row << "," << cursor.column << "\n"
-                  << pelixar::describe_state(run.lesson->state);
-    }
-    return written ? 0 : 2;
 }

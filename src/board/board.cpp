@@ -1,8 +1,21 @@
 #include "board/board.hpp"
 
 #include "lesson/prompts.hpp"
+#include "lesson/rows.hpp"
 
 namespace pelixar {
+
+void draw_segment(Surface& screen, const Segment& segment)
+{
+    screen.draw_line(segment.from.x, segment.from.y, segment.to.x, segment.to.y, segment.colour);
+}
+
+void select_piece(LessonState& state, const Piece& piece)
+{
+    state.figure_number = static_cast<float>(piece.number);
+    state.label_row = static_cast<float>(piece.label_row);
+    state.label_column = static_cast<float>(piece.label_column);
+}
 
 void draw_grid(Lesson& lesson, int grid_colour)
 {
@@ -13,7 +26,7 @@ void draw_grid(Lesson& lesson, int grid_colour)
         for (float x = state.board_left; x <= width * state.board_cells; x += width) {
             lesson.screen.draw_box(x, state.row_top, x + width, state.row_top + cell_height, grid_colour);
         }
-        if (row == 8) {
+        if (row == board_cells) {
             break;
         }
         state.row_top += cell_height;
@@ -22,27 +35,26 @@ void draw_grid(Lesson& lesson, int grid_colour)
 
 void draw_frame(Lesson& lesson)
 {
-    lesson.screen.draw_box(10, board_top, board_right, board_bottom, 2);
+    lesson.screen.draw_box(board_left, board_top, board_right, board_bottom, colour::magenta);
 }
 
 void draw_cut(Lesson& lesson, int number)
 {
-    const Cut& cut = cuts.at(static_cast<std::size_t>(number - 1));
-    lesson.screen.draw_line(cut.from.x, cut.from.y, cut.to.x, cut.to.y, cut.colour);
+    draw_segment(lesson.screen, cuts.at(static_cast<std::size_t>(number - 1)));
 }
 
 void draw_cuts(Lesson& lesson)
 {
-    for (int number = 1; number <= 5; ++number) {
-        draw_cut(lesson, number);
+    for (const Segment& cut : cuts) {
+        draw_segment(lesson.screen, cut);
     }
 }
 
 void draw_cuts_stepwise(Lesson& lesson)
 {
-    for (int number = 1; number <= 5; ++number) {
+    for (int number = 1; number <= static_cast<int>(cuts.size()); ++number) {
         if (number > 1) {
-            wait_for_enter(lesson, 22, 5);
+            wait_for_enter(lesson, wait_between_steps);
         }
         draw_cut(lesson, number);
     }
@@ -51,7 +63,7 @@ void draw_cuts_stepwise(Lesson& lesson)
 void show_board(Lesson& lesson)
 {
     lesson.screen.clear_screen();
-    draw_grid(lesson, 2);
+    draw_grid(lesson, colour::magenta);
     draw_cuts(lesson);
 }
 

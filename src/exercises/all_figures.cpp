@@ -9,12 +9,14 @@
 #include "exercises/coloured_figures.hpp"
 #include "exercises/exercises.hpp"
 #include "lesson/prompts.hpp"
+#include "lesson/rows.hpp"
 #include "screen/numbers.hpp"
 
 namespace pelixar {
 
 namespace {
 
+// Each letter stands in a text cell beside its point of the board.
 struct VertexLetter {
     std::string_view letter;
     int row;
@@ -22,16 +24,16 @@ struct VertexLetter {
 };
 
 constexpr std::array<VertexLetter, 10> vertex_letters = {{
-    {"A", 2, 1},    // (10, 20), top left corner
-    {"B", 2, 23},   // (170, 20), top right corner
-    {"C", 20, 23},  // (170, 148), bottom right corner
-    {"D", 20, 2},   // (10, 148), bottom left corner
-    {"E", 11, 23},  // (170, 84), middle of the right side
-    {"F", 20, 12},  // (90, 148), middle of the bottom side
-    {"G", 14, 6},   // (50, 116), middle of D-L
-    {"H", 6, 17},   // (130, 52), middle of B-L
-    {"I", 16, 17},  // (130, 116), middle of E-F
-    {"L", 11, 12},  // (90, 84), centre of the square
+    {"A", 2, 1},    // point_a, the top left corner
+    {"B", 2, 23},   // point_b, the top right corner
+    {"C", 20, 23},  // point_c, the bottom right corner
+    {"D", 20, 2},   // point_d, the bottom left corner
+    {"E", 11, 23},  // point_e, the middle of the right side
+    {"F", 20, 12},  // point_f, the middle of the bottom side
+    {"G", 14, 6},   // point_g, the middle of D-L
+    {"H", 6, 17},   // point_h, the middle of B-L
+    {"I", 16, 17},  // point_i, the middle of E-F
+    {"L", 11, 12},  // point_l, the centre of the square
 }};
 
 struct LabelledFigure {
@@ -70,6 +72,11 @@ void show_figure_labels(Lesson& lesson)
     }
 }
 
+TextCursor answer_field(const Lesson& lesson)
+{
+    return {static_cast<int>(lesson.state.label_row), static_cast<int>(lesson.state.label_column)};
+}
+
 void move_to_answer_field(Lesson& lesson)
 {
     lesson.screen.move_cursor(lesson.state.label_row, lesson.state.label_column);
@@ -91,9 +98,7 @@ void ask_label_name(Lesson& lesson, std::string_view capital_name, std::string_v
     print_at(lesson, 21, 1, naming_instruction);
     for (;;) {
         show_help_line(lesson);
-        move_to_answer_field(lesson);
-        read_answer(lesson, "");
-        handle_command_word(lesson);
+        read_at(lesson, answer_field(lesson), "");
         if (state.demo_mode == 1) {
             move_to_answer_field(lesson);
             lesson.screen.print_text(capital_name, Ending::new_line);
@@ -127,9 +132,7 @@ Entry run_all_figures(Lesson& lesson)
     label_vertices(lesson);
 
     show_help_line(lesson);
-    lesson.screen.move_cursor(22, 1);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
+    read_enter_prompt(lesson, question_start);
 
     show_figure_labels(lesson);
 

@@ -13,7 +13,10 @@
 #include "exercises/angles.hpp"
 #include "exercises/exercises.hpp"
 #include "lesson/prompts.hpp"
+#include "lesson/rows.hpp"
 #include "screen/numbers.hpp"
+#include "screen/palette.hpp"
+#include "screen/surface.hpp"
 
 namespace pelixar {
 
@@ -40,9 +43,7 @@ constexpr const AngleKind& kind_of(Kind kind)
 }
 
 struct AngleQuestion {
-    char vertex;
-    int x;
-    int y;
+    Point vertex;
     int first;  // direction of the fan's first ray, degrees counterclockwise from up
     int last;
     int colour;
@@ -50,28 +51,28 @@ struct AngleQuestion {
 };
 
 constexpr std::array<AngleQuestion, 22> angle_questions = {{
-    {'L', 90, 84, -45, 45, 2, Kind::right},     // 1
-    {'L', 90, 84, -135, -45, 1, Kind::right},   // 2
-    {'L', 90, 84, 45, 135, 1, Kind::right},     // 3
-    {'L', 90, 84, 135, 225, 2, Kind::right},    // 4
-    {'I', 130, 116, 45, 135, 2, Kind::right},   // 5
-    {'I', 130, 116, 0, 45, 1, Kind::acute},     // 6
-    {'I', 130, 116, -45, 0, 2, Kind::acute},    // 7
-    {'G', 50, 116, 135, 225, 2, Kind::right},   // 8
-    {'G', 50, 116, 225, 315, 1, Kind::right},   // 9
-    {'D', 10, 148, -90, -45, 2, Kind::acute},   // 10
-    {'D', 10, 148, -45, 0, 1, Kind::acute},     // 11
-    {'A', 10, 20, 180, 225, 2, Kind::acute},    // 12
-    {'B', 170, 20, 90, 135, 2, Kind::acute},    // 13
-    {'B', 170, 20, 135, 180, 1, Kind::acute},   // 14
-    {'E', 170, 84, 0, 135, 2, Kind::obtuse},    // 15
-    {'E', 170, 84, 135, 180, 1, Kind::acute},   // 16
-    {'C', 170, 148, 0, 90, 2, Kind::right},     // 17
-    {'F', 90, 148, 45, 90, 1, Kind::acute},     // 18
-    {'F', 90, 148, -45, 45, 2, Kind::right},    // 19
-    {'F', 90, 148, -90, -45, 1, Kind::acute},   // 20
-    {'H', 130, 52, 135, 180, 1, Kind::acute},   // 21
-    {'H', 130, 52, 180, 315, 2, Kind::obtuse},  // 22
+    {point_l, -45, 45, colour::magenta, Kind::right},    // 1
+    {point_l, -135, -45, colour::cyan, Kind::right},     // 2
+    {point_l, 45, 135, colour::cyan, Kind::right},       // 3
+    {point_l, 135, 225, colour::magenta, Kind::right},   // 4
+    {point_i, 45, 135, colour::magenta, Kind::right},    // 5
+    {point_i, 0, 45, colour::cyan, Kind::acute},         // 6
+    {point_i, -45, 0, colour::magenta, Kind::acute},     // 7
+    {point_g, 135, 225, colour::magenta, Kind::right},   // 8
+    {point_g, 225, 315, colour::cyan, Kind::right},      // 9
+    {point_d, -90, -45, colour::magenta, Kind::acute},   // 10
+    {point_d, -45, 0, colour::cyan, Kind::acute},        // 11
+    {point_a, 180, 225, colour::magenta, Kind::acute},   // 12
+    {point_b, 90, 135, colour::magenta, Kind::acute},    // 13
+    {point_b, 135, 180, colour::cyan, Kind::acute},      // 14
+    {point_e, 0, 135, colour::magenta, Kind::obtuse},    // 15
+    {point_e, 135, 180, colour::cyan, Kind::acute},      // 16
+    {point_c, 0, 90, colour::magenta, Kind::right},      // 17
+    {point_f, 45, 90, colour::cyan, Kind::acute},        // 18
+    {point_f, -45, 45, colour::magenta, Kind::right},    // 19
+    {point_f, -90, -45, colour::cyan, Kind::acute},      // 20
+    {point_h, 135, 180, colour::cyan, Kind::acute},      // 21
+    {point_h, 180, 315, colour::magenta, Kind::obtuse},  // 22
 }};
 
 // Whether the pupil asked at the measure question for the coloured figures.
@@ -90,14 +91,12 @@ void ask_angle_kind(Lesson& lesson)
     print_at(lesson, 16, 26, "o = ottuso    ");
     for (;;) {
         show_help_line(lesson);
-        lesson.screen.move_cursor(21, 1);
-        read_answer(lesson, kind_prompt);
-        handle_command_word(lesson);
+        read_at(lesson, {21, 1}, kind_prompt);
         if (state.demo_mode == 1) {
             clear_text_line(lesson, 21);
             print_at(lesson, 21, 1, std::string("questo angolo ") + e_grave + " ", Ending::stay);
             lesson.screen.print_text(state.expected_text, Ending::new_line);
-            wait_for_enter(lesson, 23, 25);
+            wait_for_enter(lesson, wait_beside_help);
             return;
         }
         if (state.answer == state.expected_text || state.answer == state.expected_text_lower) {
@@ -132,20 +131,18 @@ MeasureOutcome ask_angle_measure(Lesson& lesson)
     print_at(lesson, 16, 26, std::string(" ottuso=135") + degree_sign + " ");
     for (;;) {
         show_help_line(lesson);
-        lesson.screen.move_cursor(21, 1);
-        read_answer(lesson, measure_prompt);
-        handle_command_word(lesson);
+        read_at(lesson, {21, 1}, measure_prompt);
         work_out_expected_measure(state);
         if (state.answer == "f" || state.answer == "F") {
             return MeasureOutcome::coloured_figures;
         }
         if (state.demo_mode == 1) {
-            clear_text_line(lesson, 22);
+            clear_text_line(lesson, question_row);
             clear_text_line(lesson, 21);
             print_at(lesson, 21, 1, "Questo angolo     misura ", Ending::stay);
             lesson.screen.print_text(state.expected_measure, Ending::new_line);
-            wait_for_enter(lesson, 23, 25);
-            clear_text_line(lesson, 22);
+            wait_for_enter(lesson, wait_beside_help);
+            clear_text_line(lesson, question_row);
             return MeasureOutcome::answered;
         }
         if (state.answer.empty()) {
@@ -154,7 +151,7 @@ MeasureOutcome ask_angle_measure(Lesson& lesson)
         if (state.answer == state.expected_measure) {
             award_points(lesson);
             clear_text_line(lesson, 21);
-            clear_text_line(lesson, 22);
+            clear_text_line(lesson, question_row);
             print_number_at(lesson, 6, 26, state.angles_recognised);
             return MeasureOutcome::answered;
         }
@@ -176,9 +173,7 @@ void close_angles(Lesson& lesson)
 {
     // Columns 38 to 40 of row 21 are left as they are.
     print_at(lesson, 21, 1, repeat_char(37, ' '));
-    lesson.screen.move_cursor(22, 1);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
+    read_enter_prompt(lesson, question_start);
     lesson.screen.clear_screen();
 }
 
@@ -187,16 +182,17 @@ void close_angles(Lesson& lesson)
 void draw_angles_board(Lesson& lesson)
 {
     Surface& screen = lesson.screen;
-    draw_grid(lesson, 2);
+    draw_grid(lesson, colour::magenta);
     draw_frame(lesson);
     for (int cut = 1; cut <= 4; ++cut) {
         draw_cut(lesson, cut);
     }
     // Cut 5 one pixel right of where the later boards draw it.
-    screen.draw_line(131, 116, 131, 52, 1);
+    draw_segment(screen, {one_pixel_right(point_i), one_pixel_right(point_h), colour::cyan});
     // The upper-right half of cut 1, to just past the centre, again in cyan.
-    screen.draw_line(170, 20, 88, 86, 1);
-    screen.fill_box(90, 84, 90, 54, 2);
+    draw_segment(screen, {point_b, {point_l.x - 2, point_l.y + 2}, colour::cyan});
+    // A bar of one pixel's width from the centre up to y = 54.
+    screen.fill_box(point_l.x, point_l.y, point_l.x, 54, colour::magenta);
 }
 
 namespace {
@@ -240,7 +236,8 @@ Entry run_angles(Lesson& lesson)
     draw_angles_board(lesson);
     for (std::size_t n = 0; n < angle_questions.size(); ++n) {
         const AngleQuestion& question = angle_questions.at(n);
-        draw_angle_fan(lesson, question.x, question.y, question.first, question.last, question.colour);
+        draw_angle_fan(lesson, question.vertex.x, question.vertex.y, question.first, question.last,
+                       question.colour);
         if (ask_about_angle(lesson, kind_of(question.kind)) == MeasureOutcome::coloured_figures) {
             return run_coloured_figures(lesson);
         }

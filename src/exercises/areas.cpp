@@ -8,7 +8,9 @@
 #include "board/board.hpp"
 #include "exercises/exercises.hpp"
 #include "lesson/prompts.hpp"
+#include "lesson/rows.hpp"
 #include "screen/numbers.hpp"
+#include "screen/palette.hpp"
 
 namespace pelixar {
 namespace {
@@ -38,59 +40,44 @@ void show_hints(Lesson& lesson)
     print_at(lesson, 10, 23, "2 MEZZI=1 QUADRATO");
 }
 
-void show_question(Lesson& lesson)
-{
-    print_at(lesson, 21, 1, "AREA DELLA FIGURA ", Ending::stay);
-    lesson.screen.print_number(lesson.state.figure_number, Ending::stay);
-    lesson.screen.print_text(" ? ", Ending::new_line);
-}
-
-void read_area(Lesson& lesson)
+// The question on row 21 and the sentence demo mode would show for it.
+void write_question(Lesson& lesson)
 {
     LessonState& state = lesson.state;
-    show_help_line(lesson);
-    lesson.screen.move_cursor(21, 25);
-    read_answer(lesson, " ");
-    state.answer_value = number_value(state.answer);
-    handle_command_word(lesson);
+    print_at(lesson, 21, 1, "AREA DELLA FIGURA ", Ending::stay);
+    lesson.screen.print_number(state.figure_number, Ending::stay);
+    lesson.screen.print_text(" ? ", Ending::new_line);
+    state.demo_text = "AREA FIG. " + number_text(state.figure_number) + " MISURA " +
+                      number_text(state.expected_value) + " UNITA' QUADRATE";
+}
+
+void show_demo_area(Lesson& lesson)
+{
+    print_at(lesson, question_row, 1, lesson.state.demo_text);
+    wait_for_enter(lesson, wait_beside_help);
 }
 
 // One piece: its label, the hints and the question, asked until the area is
-// right or shown in demo mode.
+// right or shown in demo mode. An empty line, "0" and a text without a leading
+// number are read again without a word.
 void ask_area(Lesson& lesson)
 {
-    LessonState& state = lesson.state;
     label_figure(lesson);
     show_hints(lesson);
-    clear_text_line(lesson, 22);
+    clear_text_line(lesson, question_row);
     clear_text_line(lesson, 21);
-    for (;;) {
-        show_question(lesson);
-        state.demo_text = "AREA FIG. " + number_text(state.figure_number) + " MISURA " +
-                          number_text(state.expected_value) + " UNITA' QUADRATE";
-        // An empty line, "0" and a text without a leading number are read again
-        // without a word.
-        do {
-            read_area(lesson);
-            if (state.demo_mode == 1) {
-                print_at(lesson, 22, 1, state.demo_text);
-                wait_for_enter(lesson, 23, 25);
-                return;
-            }
-        } while (state.answer_value == 0);
-        if (state.answer_value == state.expected_value) {
-            break;
-        }
-        state.answer_is_text = 0;
-        report_wrong_answer(lesson);
-        clear_text_line(lesson, 22);
+    const Answered answered = ask_number(lesson, {
+                                                     .write = [&] { write_question(lesson); },
+                                                     .answer_at = {21, 25},
+                                                     .prompt = " ",
+                                                     .retry = Retry::on_zero,
+                                                     .show_answer = [&] { show_demo_area(lesson); },
+                                                     .expected = lesson.state.expected_value,
+                                                 });
+    if (answered == Answered::right) {
+        show_help_line(lesson);
+        read_enter_prompt(lesson, question_start);
     }
-    award_points(lesson);
-    clear_text_line(lesson, 22);
-    show_help_line(lesson);
-    lesson.screen.move_cursor(22, 1);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
 }
 
 }  // namespace
@@ -98,26 +85,23 @@ void ask_area(Lesson& lesson)
 Entry areas_exercise(Lesson& lesson)
 {
     lesson.screen.clear_screen();
-    draw_grid(lesson, 2);
-    wait_for_enter(lesson, 22, 5);
+    draw_grid(lesson, colour::magenta);
+    wait_for_enter(lesson, wait_between_steps);
     draw_cut(lesson, 1);
-    wait_for_enter(lesson, 22, 5);
+    wait_for_enter(lesson, wait_between_steps);
     draw_cut(lesson, 2);
     // The grid goes over the first two cuts once more, in its magenta.
-    draw_grid(lesson, 2);
-    wait_for_enter(lesson, 22, 5);
+    draw_grid(lesson, colour::magenta);
+    wait_for_enter(lesson, wait_between_steps);
     draw_cut(lesson, 3);
-    wait_for_enter(lesson, 22, 5);
+    wait_for_enter(lesson, wait_between_steps);
     draw_cut(lesson, 4);
-    wait_for_enter(lesson, 22, 5);
+    wait_for_enter(lesson, wait_between_steps);
     draw_cut(lesson, 5);
 
     const std::array<float, 7> areas = areas_in_cells(lesson.state);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& piece = pieces.at(i);
-        lesson.state.figure_number = static_cast<float>(piece.number);
-        lesson.state.label_row = static_cast<float>(piece.label_row);
-        lesson.state.label_column = static_cast<float>(piece.label_column);
+        select_piece(lesson.state, pieces.at(i));
         lesson.state.expected_value = areas.at(i);
         ask_area(lesson);
     }

@@ -12,36 +12,34 @@
 #include "board/board.hpp"
 #include "exercises/exercises.hpp"
 #include "lesson/prompts.hpp"
+#include "lesson/rows.hpp"
 #include "screen/line_input.hpp"
 #include "screen/numbers.hpp"
+#include "screen/palette.hpp"
+#include "screen/surface.hpp"
 
 namespace pelixar {
 
 namespace {
 
-struct Line {
-    BoardPoint from;
-    BoardPoint to;
-    int colour = 3;  // 0 erases a cut line by drawing it in the background colour
-};
-
 struct FigureStep {
-    std::array<Line, 5> extra_lines;
+    std::array<Segment, 5> extra_lines;
     int extra_line_count;
-    BoardPoint fill_point;
+    Point fill_point;
     std::string_view text_1;  // shown by demo mode and by the right-answer panel
     std::string_view text_2;
 };
 
 // The lines a step draws after the white pieces, named by the letters of the
-// points they join; G-F starts one pixel right of G, as the cut does.
-constexpr Line line_b_d{{170, 20}, {10, 148}};
-constexpr Line line_g_f{{51, 116}, {90, 148}};
-constexpr Line line_i_l{{130, 116}, {90, 84}};
-constexpr Line line_f_e{{90, 148}, {170, 84}};
-constexpr Line erase_i_h{{130, 116}, {130, 52}, 0};
-constexpr Line erase_i_l{{130, 116}, {90, 84}, 0};
-constexpr Line erase_g_f{{51, 116}, {90, 148}, 0};
+// points they join; G-F starts one pixel right of G, as the cut does. An erase
+// draws its line in the background colour.
+constexpr Segment line_b_d{point_b, point_d};
+constexpr Segment line_g_f{one_pixel_right(point_g), point_f};
+constexpr Segment line_i_l{point_i, point_l};
+constexpr Segment line_f_e{point_f, point_e};
+constexpr Segment erase_i_h = erased({point_i, point_h});
+constexpr Segment erase_i_l = erased(line_i_l);
+constexpr Segment erase_g_f = erased(line_g_f);
 
 // The lines drawn again after an erase restore the border pixels the erased
 // line shared with them, so every figure stays closed.
@@ -60,14 +58,22 @@ constexpr std::array<FigureStep, 12> figure_steps = {{
     {{{erase_g_f, line_b_d, line_f_e}}, 3, {100, 110}, "TRAP", "trap"},                       // DFIL
 }};
 
-void draw(Surface& screen, const Line& line)
-{
-    screen.draw_line(line.from.x, line.from.y, line.to.x, line.to.y, line.colour);
-}
-
 // 27 blanks, "invio" and 44 blanks: row 21 blanked but for "invio" at columns
 // 28 to 32, and row 22 up to column 36.
 const std::string pause_prompt = repeat_char(27, ' ') + "invio" + repeat_char(44, ' ');
+
+// The lines of the seven pieces inside the white square, all white: the cuts,
+// with cut 3 as I-A from I itself, and I-L. Every pixel the erase of I-L
+// clears is drawn again by I-A, which passes through L.
+constexpr std::array<Segment, 7> white_piece_lines = {{
+    line_b_d,
+    {point_e, point_f},
+    erase_i_l,
+    {point_i, point_a},
+    line_i_l,
+    line_g_f,
+    {point_i, point_h},
+}};
 
 // The square and the lines of its seven pieces, all in white and without
 // grid, with row_top at the value a drawn grid leaves.
@@ -76,15 +82,10 @@ void draw_white_pieces(Lesson& lesson)
     Surface& screen = lesson.screen;
     lesson.state.row_top = 132;
     screen.clear_screen();
-    screen.draw_box(10, 20, 170, 148, 3);
-    screen.draw_line(170, 20, 10, 148);
-    screen.draw_line(170, 84, 90, 148);
-    // Every pixel this clears is drawn again by I-A, which passes through L.
-    screen.draw_line(130, 116, 90, 84, 0);
-    screen.draw_line(130, 116, 10, 20);
-    screen.draw_line(130, 116, 90, 84);
-    screen.draw_line(51, 116, 90, 148);
-    screen.draw_line(130, 116, 130, 52);
+    screen.draw_box(board_left, board_top, board_right, board_bottom, colour::white);
+    for (const Segment& line : white_piece_lines) {
+        draw_segment(screen, line);
+    }
 }
 
 // clear_screen, the white pieces and the step's extra lines.
@@ -93,14 +94,14 @@ void draw_step_board(Lesson& lesson, const FigureStep& step)
     lesson.screen.clear_screen();
     draw_white_pieces(lesson);
     for (int n = 0; n < step.extra_line_count; ++n) {
-        draw(lesson.screen, step.extra_lines.at(static_cast<std::size_t>(n)));
+        draw_segment(lesson.screen, step.extra_lines.at(static_cast<std::size_t>(n)));
     }
 }
 
 void fill_figure(Lesson& lesson, float x, float y)
 {
-    lesson.screen.plot_point(x, y, 2);
-    lesson.screen.flood_fill(x, y, 2, 3);
+    lesson.screen.plot_point(x, y, colour::magenta);
+    lesson.screen.flood_fill(x, y, colour::magenta, colour::white);
 }
 
 void show_abbreviation_legend(Lesson& lesson)
@@ -146,7 +147,7 @@ Entry run_coloured_figures(Lesson& lesson)
         state.accepted_answers[1] = step.text_2;
         finish_figure_step(lesson);
     }
-    wait_for_enter(lesson, 23, 25);
+    wait_for_enter(lesson, wait_beside_help);
     lesson.screen.clear_screen();
     return Entry::reset_lesson;
 }

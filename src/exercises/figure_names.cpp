@@ -3,18 +3,20 @@
 // with its grid and the list of the three names, then on the pieces alone. The
 // exercise ends at start_lesson, which leads to the main menu.
 #include <array>
+#include <cstddef>
 
 #include "board/board.hpp"
 #include "exercises/exercises.hpp"
 #include "lesson/prompts.hpp"
+#include "lesson/rows.hpp"
+#include "screen/palette.hpp"
 
 namespace pelixar {
 namespace {
 
+// The question about one piece, labelled at the piece's label cell.
 struct FigureQuestion {
-    int figure_number;
-    int label_row;
-    int label_column;
+    int piece;
     // The first is the one demo mode and the right-answer panel show.
     std::array<const char*, 4> accepted_answers;
 };
@@ -23,13 +25,13 @@ struct FigureQuestion {
 // first answer is the small "quadrato", and the parallelogram lists its small
 // letter before the capital.
 constexpr std::array<FigureQuestion, 7> figure_table = {{
-    {1, 8, 3, {"TRIANGOLO", "triangolo", "T", "t"}},
-    {2, 18, 6, {"TRIANGOLO", "triangolo", "T", "t"}},
-    {3, 14, 11, {"quadrato", "QUADRATO", "Q", "q"}},
-    {4, 9, 18, {"ROMBOIDE", "romboide", "r", "R"}},
-    {5, 5, 8, {"TRIANGOLO", "triangolo", "T", "t"}},
-    {6, 18, 18, {"TRIANGOLO", "triangolo", "T", "t"}},
-    {7, 11, 14, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {1, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {2, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {3, {"quadrato", "QUADRATO", "Q", "q"}},
+    {4, {"ROMBOIDE", "romboide", "r", "R"}},
+    {5, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {6, {"TRIANGOLO", "triangolo", "T", "t"}},
+    {7, {"TRIANGOLO", "triangolo", "T", "t"}},
 }};
 
 // One pass: each piece gets its number on the board and is named; the labels
@@ -41,9 +43,7 @@ void ask_figure_names(Lesson& lesson)
         for (std::size_t i = 0; i < figure.accepted_answers.size(); ++i) {
             state.accepted_answers.at(i) = figure.accepted_answers.at(i);
         }
-        state.label_row = static_cast<float>(figure.label_row);
-        state.label_column = static_cast<float>(figure.label_column);
-        state.figure_number = static_cast<float>(figure.figure_number);
+        select_piece(state, piece_numbered(figure.piece));
         label_figure(lesson);
         ask_figure_name(lesson);
     }
@@ -53,10 +53,10 @@ void ask_figure_names(Lesson& lesson)
 
 Entry run_figure_names(Lesson& lesson)
 {
-    draw_grid(lesson, 2);
-    wait_for_enter(lesson, 22, 5);
+    draw_grid(lesson, colour::magenta);
+    wait_for_enter(lesson, wait_between_steps);
     draw_cuts_stepwise(lesson);
-    wait_for_enter(lesson, 22, 5);
+    wait_for_enter(lesson, wait_between_steps);
     print_at(lesson, 5, 30, "TRIANGOLO");
     print_at(lesson, 7, 30, "QUADRATO");
     print_at(lesson, 9, 30, "ROMBOIDE");

@@ -5,10 +5,12 @@
 // Each question repeats until it is right; the exercise ends at the main menu.
 #include <array>
 #include <cmath>
+#include <string_view>
 
 #include "board/board.hpp"
 #include "exercises/exercises.hpp"
 #include "lesson/prompts.hpp"
+#include "lesson/rows.hpp"
 #include "screen/numbers.hpp"
 
 namespace pelixar {
@@ -55,93 +57,36 @@ void write_hidden_label(Lesson& lesson, const FractionEntry& entry)
     lesson.screen.print_text("/    ", Ending::new_line);
 }
 
-void read_value(Lesson& lesson, const char* prompt)
+// A stage A question about one part of the fraction, asked on row 21.
+void ask_fraction_part(Lesson& lesson, const char* part, std::string_view prompt, Retry retry, float value)
 {
-    read_answer(lesson, prompt);
-    lesson.state.answer_value = number_value(lesson.state.answer);
-    handle_command_word(lesson);
+    ask_number(lesson, {
+                           .write =
+                               [&] {
+                                   print_at(lesson, 21, 1, part, Ending::stay);
+                                   lesson.screen.print_text(" DELLA FRAZIONE ", Ending::new_line);
+                               },
+                           .answer_at = question_start,
+                           .prompt = prompt,
+                           .retry = retry,
+                           .show_answer = [&] { show_demo_answer(lesson, print_form(value)); },
+                           .expected = value,
+                       });
 }
 
-void read_at_question_row(Lesson& lesson, const char* prompt)
-{
-    show_help_line(lesson);
-    lesson.screen.move_cursor(22, 1);
-    read_value(lesson, prompt);
-}
-
-void show_demo_number(Lesson& lesson, float value)
-{
-    clear_text_line(lesson, 22);
-    print_number_at(lesson, 22, 1, value);
-    wait_for_enter(lesson, 23, 25);
-    clear_text_line(lesson, 22);
-}
-
-void report_wrong_number(Lesson& lesson)
-{
-    lesson.state.answer_is_text = 0;
-    report_wrong_answer(lesson);
-}
-
-// Only an empty line is read again silently: "0" or a word is a wrong numerator.
-void ask_fraction_numerator(Lesson& lesson, const FractionEntry& entry)
-{
-    LessonState& state = lesson.state;
-    for (;;) {
-        print_at(lesson, 21, 1, "NUMERATORE", Ending::stay);
-        lesson.screen.print_text(" DELLA FRAZIONE ", Ending::new_line);
-        do {
-            read_at_question_row(lesson, "NUMERO  ?   ");
-            if (state.demo_mode == 1) {
-                show_demo_number(lesson, entry.numerator);
-                return;
-            }
-        } while (state.answer.empty());
-        if (state.answer_value == entry.numerator) {
-            award_points(lesson);
-            clear_text_line(lesson, 22);
-            return;
-        }
-        report_wrong_number(lesson);
-        clear_text_line(lesson, 22);
-    }
-}
-
-// Every line whose number is 0 is read again silently.
-void ask_fraction_denominator(Lesson& lesson, const FractionEntry& entry)
-{
-    LessonState& state = lesson.state;
-    for (;;) {
-        print_at(lesson, 21, 1, "DENOMINATORE", Ending::stay);
-        lesson.screen.print_text(" DELLA FRAZIONE ", Ending::new_line);
-        do {
-            read_at_question_row(lesson, "NUMERO ?  ");
-            if (state.demo_mode == 1) {
-                show_demo_number(lesson, entry.denominator);
-                return;
-            }
-        } while (state.answer_value == 0);
-        if (state.answer_value == entry.denominator) {
-            award_points(lesson);
-            clear_text_line(lesson, 22);
-            return;
-        }
-        state.expected_value = entry.denominator;
-        report_wrong_number(lesson);
-        clear_text_line(lesson, 22);
-    }
-}
-
-// Stage A for one entry: the numerator, then the denominator.
+// Stage A for one entry: the numerator, then the denominator. Only an empty
+// line is read again silently at the numerator ("0" or a word is a wrong
+// numerator); at the denominator every line whose number is 0 is.
 void ask_fraction(Lesson& lesson, const FractionEntry& entry)
 {
+    // The state shows the numerator as the expected value from here on.
     lesson.state.expected_value = entry.numerator;
     clear_text_line(lesson, 21);
     write_label(lesson, entry);
-    ask_fraction_numerator(lesson, entry);
+    ask_fraction_part(lesson, "NUMERATORE", "NUMERO  ?   ", Retry::on_empty_line, entry.numerator);
     clear_text_line(lesson, 21);
     write_label(lesson, entry);
-    ask_fraction_denominator(lesson, entry);
+    ask_fraction_part(lesson, "DENOMINATORE", "NUMERO ?  ", Retry::on_zero, entry.denominator);
 }
 
 // n = 2 to the power k - 1, on single-precision numbers as the exercise computes it.
@@ -179,17 +124,16 @@ void ask_divided(Lesson& lesson, float n)
         // The blanks erase the previous answer.
         print_at(lesson, 8, 34, "    ");
         show_help_line(lesson);
-        lesson.screen.move_cursor(8, 34);
-        read_value(lesson, "= ");
+        read_number_answer(lesson, {8, 34}, "= ", state.answer_value);
         state.expected_value = expected;
         if (state.demo_mode == 1) {
             write_division(lesson, n, Ending::stay);
             lesson.screen.print_text(" =", Ending::stay);
             lesson.screen.print_number(expected, Ending::new_line);
-            wait_for_enter(lesson, 23, 25);
+            wait_for_enter(lesson, wait_beside_help);
             write_fraction_of_64(lesson, 6, n, Ending::stay);
             lesson.screen.print_number(expected, Ending::new_line);
-            wait_for_enter(lesson, 23, 25);
+            wait_for_enter(lesson, wait_beside_help);
             break;
         }
         if (state.answer_value == expected) {
@@ -211,8 +155,7 @@ void ask_listed(Lesson& lesson, int row, float n)
     for (;;) {
         print_at(lesson, row, 37, "    ");
         show_help_line(lesson);
-        lesson.screen.move_cursor(row, 37);
-        read_value(lesson, "");
+        read_number_answer(lesson, {row, 37}, "", state.answer_value);
         state.expected_value = expected;
         if (state.demo_mode == 1 || state.answer_value == expected) {
             break;
@@ -234,51 +177,34 @@ void fractions_of_64(Lesson& lesson)
     for (int k = 2; k <= 7; ++k) {
         ask_listed(lesson, 2 * k + 3, part_count(k));
     }
-    lesson.screen.move_cursor(22, 1);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
-}
-
-// The end of a stage C entry: an Enter wait with no help line written first.
-void close_entry(Lesson& lesson)
-{
-    clear_text_line(lesson, 22);
-    lesson.screen.move_cursor(22, 1);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
+    read_enter_prompt(lesson, question_start);
 }
 
 // Stage C for one entry: the pupil types the hidden denominator on the board,
 // two columns after the slash; every line whose number is 0 is read again
-// silently.
+// silently. An Enter wait with no help line written first ends the entry.
 void ask_denominator(Lesson& lesson, const FractionEntry& entry)
 {
-    LessonState& state = lesson.state;
     clear_text_line(lesson, 21);
-    for (;;) {
-        write_hidden_label(lesson, entry);
-        print_at(lesson, 21, 1, "DENOMINATORE", Ending::stay);
-        lesson.screen.print_text(" DELLA FRAZIONE", Ending::new_line);
-        do {
-            show_help_line(lesson);
-            lesson.screen.move_cursor(state.label_row, state.label_column + 4);
-            read_value(lesson, " ");
-            if (state.demo_mode == 1) {
-                write_label(lesson, entry);
-                wait_for_enter(lesson, 23, 25);
-                close_entry(lesson);
-                return;
-            }
-        } while (state.answer_value == 0);
-        if (state.answer_value == entry.denominator) {
-            award_points(lesson);
-            close_entry(lesson);
-            return;
-        }
-        state.expected_value = entry.denominator;
-        report_wrong_number(lesson);
-        clear_text_line(lesson, 22);
-    }
+    ask_number(lesson, {
+                           .write =
+                               [&] {
+                                   write_hidden_label(lesson, entry);
+                                   print_at(lesson, 21, 1, "DENOMINATORE", Ending::stay);
+                                   lesson.screen.print_text(" DELLA FRAZIONE", Ending::new_line);
+                               },
+                           .answer_at = {entry.label_row, entry.label_column + 4},
+                           .prompt = " ",
+                           .retry = Retry::on_zero,
+                           .show_answer =
+                               [&] {
+                                   write_label(lesson, entry);
+                                   wait_for_enter(lesson, wait_beside_help);
+                                   clear_text_line(lesson, question_row);
+                               },
+                           .expected = entry.denominator,
+                       });
+    read_enter_prompt(lesson, question_start);
 }
 
 }  // namespace
@@ -296,9 +222,7 @@ Entry fractions_exercise(Lesson& lesson)
         set_entry(lesson, entry);
         ask_denominator(lesson, entry);
     }
-    lesson.screen.move_cursor(22, 1);
-    read_answer(lesson, "invio");
-    handle_command_word(lesson);
+    read_at(lesson, question_start, "invio");
     return Entry::run_main_menu;
 }
 

@@ -1,9 +1,12 @@
 #include "frontend/sdl_window.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -69,7 +72,82 @@ public:
     }
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;
-    ~SdlLibrary() { SDL_Quit(); }
+    ~SdlLibrary()
+    {
+        if (!abandoned_) {
+            SDL_Quit();
+        }
+    }
+
+    // Leaves the display as it is, for the end of the process to release:
+    // shutting down would send requests that fail on a window that is gone.
+    void abandon() { abandoned_ = true; }
+
+private:
+    bool abandoned_ = false;
+};
+
+// A window that another client destroys (xdotool windowclose, a window
+// manager's "kill") makes SDL's next request on it fail, and Xlib's default
+// handler prints the failure in five lines and exits 1. While a window is
+// open these handlers stand in: a failure on the tutor's own window means it
+// is gone, and the program ends as if the window had been closed; any other
+// failure goes to the handler before (SDL's, which ends the program as
+// before). A lost connection to the display ends the program with one line
+// and status 1. Xlib's handlers are plain functions, hence the two globals.
+std::atomic<unsigned long> watched_x_window{0};
+std::atomic<bool> x_window_gone{false};
+XErrorHandler earlier_x_error_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* error)
+{
+    if (x_window_gone || (error->resourceid != 0 && error->resourceid == watched_x_window.load())) {
+        // What SDL asks of a window that is gone fails in turn, on other
+        // resources too (a parent it then looks for): all of it is ignored.
+        x_window_gone = true;
+        return 0;
+    }
+    return earlier_x_error_handler != nullptr ? earlier_x_error_handler(display, error) : 0;
+}
+
+[[noreturn]] int on_x_connection_lost(Display* /*display*/)
+{
+    constexpr std::string_view message = "pelixar: the connection to the display was lost\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());
+    _exit(1);
+}
+
+// Watches the window for as long as the object lives, on X11 only.
+class XWindowWatch {
+public:
+    explicit XWindowWatch(SDL_Window* window)
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+            return;
+        }
+        watched_x_window = info.info.x11.window;
+        earlier_x_error_handler = XSetErrorHandler(on_x_error);
+        earlier_io_error_handler_ = XSetIOErrorHandler(on_x_connection_lost);
+        watching_ = true;
+    }
+    XWindowWatch(const XWindowWatch&) = delete;
+    XWindowWatch& operator=(const XWindowWatch&) = delete;
+    ~XWindowWatch()
+    {
+        if (watching_) {
+            XSetErrorHandler(earlier_x_error_handler);
+            XSetIOErrorHandler(earlier_io_error_handler_);
+            watched_x_window = 0;
+        }
+    }
+
+    [[nodiscard]] bool window_gone() const { return watching_ && x_window_gone; }
+
+private:
+    bool watching_ = false;
+    XIOErrorHandler earlier_io_error_handler_ = nullptr;
 };
 
 struct WindowDeleter {
@@ -198,6 +276,7 @@ struct SdlWindow::Impl {
 
     SdlLibrary library;
     WindowPtr window;
+    std::unique_ptr<XWindowWatch> watch;
     bool full_screen = true;
     bool full_screen_asked = false;
     SDL_Point windowed = windowed_size(0);  // the size to leave full screen at
@@ -224,6 +303,7 @@ SdlWindow::Impl::Impl(std::function<void()> on_first_frame) : first_frame_shown(
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     window = open_window();
+    watch = std::make_unique<XWindowWatch>(window.get());
     checked(SDL_GetWindowSurface(window.get()));
     SDL_StartTextInput();
     blink_start = SDL_GetTicks64();
@@ -375,11 +455,7 @@ void SdlWindow::Impl::type_text(std::string_view utf8)
             return;
         }
         utf8.remove_prefix(std::min(c.length, utf8.size()));
-        // Control characters are never typed text; Enter and Backspace come as keys.
-        if (c.code_point < 0x20 || c.code_point == 0x7F) {
-            continue;
-        }
-        if (const auto byte = unicode_to_cp437(c.code_point)) {
+        if (const auto byte = typed_text_byte(c.code_point)) {
             push(Key::character(*byte));
         }
     }
@@ -427,6 +503,12 @@ Key SdlWindow::next_key(const Surface& screen)
     while (impl_->keys.empty()) {
         impl_->show(screen);
         impl_->wait_for_events();
+        if (impl_->watch->window_gone()) {
+            // Gone as if closed, but nothing more is asked of the display.
+            static_cast<void>(impl_->window.release());
+            impl_->library.abandon();
+            throw ProgramEnd{};
+        }
     }
     const Key key = impl_->keys.front();
     impl_->keys.pop_front();

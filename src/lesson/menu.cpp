@@ -1,5 +1,8 @@
 #include "lesson/menu.hpp"
 
+#include <array>
+#include <cstddef>
+
 #include "exercises/exercises.hpp"
 #include "lesson/prompts.hpp"
 #include "screen/numbers.hpp"
@@ -17,19 +20,21 @@ Entry run_main_menu(Lesson& lesson)
 
 namespace {
 
-struct MenuLine {
+// The menu's lines, each with the exercise its number starts.
+struct MenuItem {
     int row;
     const char* text;
+    Entry (*run)(Lesson&);
 };
 
-constexpr MenuLine menu_lines[] = {
-    {2, "nomi delle figure del PELIXAR------>1"},
-    {4, "aree delle figure ------>2"},
-    {6, "basi e altezze delle figure ------>3"},
-    {8, "frazioni   ------>4"},
-    {10, "angoli    ------>5"},
-    {12, "nomi di tutte le figure ------>6"},
-};
+constexpr std::array<MenuItem, 6> menu_items = {{
+    {2, "nomi delle figure del PELIXAR------>1", run_figure_names},
+    {4, "aree delle figure ------>2", areas_exercise},
+    {6, "basi e altezze delle figure ------>3", bases_exercise},
+    {8, "frazioni   ------>4", fractions_exercise},
+    {10, "angoli    ------>5", run_angles},
+    {12, "nomi di tutte le figure ------>6", run_all_figures},
+}};
 
 }  // namespace
 
@@ -37,48 +42,31 @@ void ask_menu_choice(Lesson& lesson)
 {
     LessonState& state = lesson.state;
     do {
-        for (const MenuLine& line : menu_lines) {
-            print_at(lesson, line.row, 2, line.text);
+        for (const MenuItem& item : menu_items) {
+            print_at(lesson, item.row, 2, item.text);
         }
         // Erases the previous prompt and what was typed after it.
         print_at(lesson, 16, 5, repeat_char(25, ' '));
         show_help_line(lesson);
-        lesson.screen.move_cursor(16, 5);
-        read_answer(lesson, "fai la tua scelta ");
-        state.menu_choice = number_value(state.answer);
-        handle_command_word(lesson);
+        read_number_answer(lesson, {16, 5}, "fai la tua scelta ", state.menu_choice);
     } while (state.menu_choice == 0 || state.menu_choice > 6);
 }
 
 void ask_demo_mode(Lesson& lesson)
 {
     lesson.screen.clear_screen();
-    lesson.screen.move_cursor(14, 2);
-    read_answer(lesson, "demo           (s/n)");
-    handle_command_word(lesson);
+    read_at(lesson, {14, 2}, "demo           (s/n)");
     lesson.state.demo_mode = (lesson.state.answer == "s" || lesson.state.answer == "S") ? 1 : 0;
 }
 
+// A choice that passed the menu's check but names no exercise (a negative or
+// fractional number) starts the first.
 Entry dispatch_exercise(Lesson& lesson)
 {
-    const float choice = lesson.state.menu_choice;
-    if (choice == 5) {
-        return run_angles(lesson);
-    }
-    if (choice == 1) {
-        return run_figure_names(lesson);
-    }
-    if (choice == 2) {
-        return areas_exercise(lesson);
-    }
-    if (choice == 3) {
-        return bases_exercise(lesson);
-    }
-    if (choice == 4) {
-        return fractions_exercise(lesson);
-    }
-    if (choice == 6) {
-        return run_all_figures(lesson);
+    for (std::size_t i = 0; i < menu_items.size(); ++i) {
+        if (lesson.state.menu_choice == static_cast<float>(i + 1)) {
+            return menu_items.at(i).run(lesson);
+        }
     }
     return run_figure_names(lesson);
 }

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <string>
 
+#include "lesson/rows.hpp"
 #include "screen/numbers.hpp"
 
 namespace pelixar {
 
 void show_help_line(Lesson& lesson)
 {
-    print_at(lesson, 23, 1, "* =inizio  - =uscita");
+    print_at(lesson, help_row, 1, help_line_text);
 }
 
 void handle_command_word(Lesson& lesson)
@@ -31,16 +32,34 @@ void handle_command_word(Lesson& lesson)
 
 void clear_text_line(Lesson& lesson, int row)
 {
-    print_at(lesson, row, 1, repeat_char(40, ' '));
+    print_at(lesson, row, 1, repeat_char(text_columns, ' '));
 }
 
-void wait_for_enter(Lesson& lesson, int row, int column)
+void read_at(Lesson& lesson, TextCursor at, std::string_view prompt)
+{
+    lesson.screen.move_cursor(at.row, at.column);
+    read_answer(lesson, prompt);
+    handle_command_word(lesson);
+}
+
+void read_enter_prompt(Lesson& lesson, TextCursor at)
+{
+    read_at(lesson, at, "INVIO ");
+}
+
+void read_number_answer(Lesson& lesson, TextCursor at, std::string_view prompt, float& value)
+{
+    lesson.screen.move_cursor(at.row, at.column);
+    read_answer(lesson, prompt);
+    value = number_value(lesson.state.answer);
+    handle_command_word(lesson);
+}
+
+void wait_for_enter(Lesson& lesson, TextCursor at)
 {
     show_help_line(lesson);
-    lesson.screen.move_cursor(row, column);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
-    clear_text_line(lesson, row);
+    read_enter_prompt(lesson, at);
+    clear_text_line(lesson, at.row);
 }
 
 namespace {
@@ -62,7 +81,7 @@ void award_points(Lesson& lesson)
 void report_wrong_answer(Lesson& lesson)
 {
     LessonState& state = lesson.state;
-    for (const int row : {20, 21, 22}) {
+    for (const int row : {20, 21, question_row}) {
         clear_text_line(lesson, row);
     }
     if (state.answer_is_text == 1) {
@@ -74,19 +93,23 @@ void report_wrong_answer(Lesson& lesson)
     }
     lesson.screen.print_text(" GUARDA MEGLIO", Ending::new_line);
     state.errors += 1;
-    clear_text_line(lesson, 22);
+    clear_text_line(lesson, question_row);
     show_help_line(lesson);
-    lesson.screen.move_cursor(22, 1);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
+    read_enter_prompt(lesson, question_start);
     // Only the prompt and the first six typed characters are erased.
-    print_at(lesson, 22, 1, repeat_char(12, ' '));
+    print_at(lesson, question_row, 1, repeat_char(12, ' '));
     state.points -= 100;
     show_points(lesson);
     print_at(lesson, 1, 1, "ERRORI ", Ending::stay);
     lesson.screen.print_number(state.errors, Ending::new_line);
     clear_text_line(lesson, 20);
     show_right_answer(lesson);
+}
+
+void report_wrong_number(Lesson& lesson)
+{
+    lesson.state.answer_is_text = 0;
+    report_wrong_answer(lesson);
 }
 
 void show_right_answer(Lesson& lesson)
@@ -96,16 +119,13 @@ void show_right_answer(Lesson& lesson)
     int last_row = 0;
     if (state.answer_is_text == 0) {
         print_number_at(lesson, 19, 28, state.expected_value);
-        lesson.screen.move_cursor(21, 1);
-        read_answer(lesson, repeat_char(34, ' ') + "INVIO");
+        read_at(lesson, {21, 1}, repeat_char(34, ' ') + "INVIO");
         last_row = 21;
     } else {
         print_at(lesson, 20, 28, state.expected_text);
-        lesson.screen.move_cursor(21, 1);
-        read_answer(lesson, repeat_char(31, ' ') + "INVIO");
+        read_at(lesson, {21, 1}, repeat_char(31, ' ') + "INVIO");
         last_row = 22;
     }
-    handle_command_word(lesson);
     for (int row = 18; row <= last_row; ++row) {
         print_at(lesson, row, 28, repeat_char(12, ' '));
     }
@@ -122,19 +142,17 @@ void ask_figure_name(Lesson& lesson)
     LessonState& state = lesson.state;
     for (;;) {
         clear_text_line(lesson, 21);
-        print_at(lesson, 22, 1, "LA FIGURA ", Ending::stay);
+        print_at(lesson, question_row, 1, "LA FIGURA ", Ending::stay);
         lesson.screen.print_number(state.figure_number, Ending::stay);
         lesson.screen.print_text(" E' UN ? ", Ending::new_line);
         state.demo_text =
             "LA FIGURA " + number_text(state.figure_number) + " E' UN  " + state.accepted_answers[0];
         do {
             show_help_line(lesson);
-            lesson.screen.move_cursor(22, 25);
-            read_answer(lesson, " ");
-            handle_command_word(lesson);
+            read_at(lesson, {question_row, 25}, " ");
             if (state.demo_mode == 1) {
                 print_at(lesson, 21, 1, state.demo_text);
-                wait_for_enter(lesson, 23, 25);
+                wait_for_enter(lesson, wait_beside_help);
                 return;
             }
         } while (state.answer.empty());
@@ -146,19 +164,49 @@ void ask_figure_name(Lesson& lesson)
         state.answer_is_text = 1;
         state.expected_text = accepted[0];
         report_wrong_answer(lesson);
-        clear_text_line(lesson, 22);
+        clear_text_line(lesson, question_row);
     }
 }
 
 void confirm_right_answer(Lesson& lesson)
 {
     award_points(lesson);
-    clear_text_line(lesson, 22);
-    lesson.screen.move_cursor(22, 1);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
+    clear_text_line(lesson, question_row);
+    read_enter_prompt(lesson, question_start);
     award_points(lesson);
-    clear_text_line(lesson, 22);
+    clear_text_line(lesson, question_row);
+}
+
+void show_demo_answer(Lesson& lesson, std::string_view text)
+{
+    clear_text_line(lesson, question_row);
+    print_at(lesson, question_row, 1, text);
+    wait_for_enter(lesson, wait_beside_help);
+    clear_text_line(lesson, question_row);
+}
+
+Answered ask_number(Lesson& lesson, const NumericQuestion& question)
+{
+    LessonState& state = lesson.state;
+    for (;;) {
+        question.write();
+        do {
+            show_help_line(lesson);
+            read_number_answer(lesson, question.answer_at, question.prompt, state.answer_value);
+            if (state.demo_mode == 1) {
+                question.show_answer();
+                return Answered::shown;
+            }
+        } while (question.retry == Retry::on_empty_line ? state.answer.empty() : state.answer_value == 0);
+        if (state.answer_value == question.expected) {
+            award_points(lesson);
+            clear_text_line(lesson, question_row);
+            return Answered::right;
+        }
+        state.expected_value = question.expected;
+        report_wrong_number(lesson);
+        clear_text_line(lesson, question_row);
+    }
 }
 
 }  // namespace pelixar

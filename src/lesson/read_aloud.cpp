@@ -5,22 +5,22 @@
 #include <string_view>
 #include <vector>
 
+#include "lesson/prompts.hpp"
 #include "lesson/pronunciation.hpp"
+#include "lesson/rows.hpp"
 #include "screen/surface.hpp"
 
 namespace pelixar {
 namespace {
 
 constexpr int score_row = 1;
-constexpr int help_row = 23;
-constexpr std::string_view help_line = "* =inizio  - =uscita";
 // The blanks a phrase may hold between two of its characters.
 constexpr int phrase_gap = 2;
 
 // Where a single character is an answer rather than a label.
 bool answers_stand_at(int row, int column)
 {
-    const bool question_rows = row == 21 || row == 22;
+    const bool question_rows = row == question_row - 1 || row == question_row;
     const bool right_answer_panel = row >= 18 && row <= 22 && column >= 28;
     return question_rows || right_answer_panel;
 }
@@ -47,8 +47,8 @@ std::string counting_text(const Surface& screen, int row, std::uint32_t mark)
             text[static_cast<std::size_t>(column - 1)] = static_cast<char>(code);
         }
     }
-    if (row == help_row && text.starts_with(help_line)) {
-        std::fill_n(text.begin(), help_line.size(), ' ');
+    if (row == help_row && text.starts_with(help_line_text)) {
+        std::fill_n(text.begin(), help_line_text.size(), ' ');
     }
     return text;
 }

@@ -7,17 +7,6 @@
 
 namespace pelixar {
 
-Key ScriptedKeyboard::next_key(const Surface& screen)
-{
-    if (observer) {
-        observer(screen);
-    }
-    if (next_ >= keys_.size()) {
-        throw KeysSpent{};
-    }
-    return keys_[next_++];
-}
-
 namespace {
 
 std::optional<Key> key_for_byte(std::uint8_t byte)
@@ -34,44 +23,138 @@ std::optional<Key> key_for_byte(std::uint8_t byte)
     }
 }
 
+// decode_utf8 gives U+FFFD over one byte for what is not UTF-8; the character
+// U+FFFD itself takes three.
+bool is_utf8(DecodedChar c)
+{
+    return c.code_point != 0xFFFD || c.length != 1;
+}
+
+// The longest UTF-8 sequence: with this many bytes a character is whole or
+// malformed, whatever follows.
+constexpr std::size_t longest_utf8 = 4;
+
+// Whether bytes, too few for a whole character, are the start of one: some
+// continuation completes them. The second byte's range is narrower after some
+// leads (0xA0 after 0xE0, 0x90 after 0xF0, at most 0x9F after 0xED and 0x8F
+// after 0xF4), so three are tried.
+bool starts_a_character(std::string_view bytes)
+{
+    for (const char next : {'\x80', '\x90', '\xA0'}) {
+        std::string completed(bytes);
+        completed.push_back(next);
+        completed.resize(longest_utf8, '\x80');
+        if (is_utf8(decode_utf8(completed))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string hex(unsigned value, int digits)
+{
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (auto at = text.rbegin(); at != text.rend() && value != 0; ++at, value >>= 4U) {
+        *at = "0123456789ABCDEF"[value & 0xFU];
+    }
+    return text;
+}
+
 }  // namespace
+
+Key ScriptedKeyboard::next_key(const Surface& screen)
+{
+    if (observer) {
+        observer(screen);
+    }
+    while (!script_.empty()) {
+        const auto byte = static_cast<std::uint8_t>(script_.front());
+        script_.pop_front();
+        if (const auto key = key_for_byte(byte)) {
+            ++used_;
+            return *key;
+        }
+    }
+    throw KeysSpent{};
+}
+
+KeyScript keys_from_bytes(std::string_view bytes)
+{
+    return {bytes.begin(), bytes.end()};
+}
+
+bool ScriptReader::add(std::string_view bytes)
+{
+    while (!bytes.empty() && !error_) {
+        if (!pending_.empty()) {
+            // A character cut at the end of the last bytes, completed a byte at a time.
+            pending_.push_back(bytes.front());
+            bytes.remove_prefix(1);
+            const DecodedChar c = decode_utf8(pending_);
+            if (is_utf8(c) || !starts_a_character(pending_)) {
+                take(c, pending_);
+                pending_.clear();
+            }
+            continue;
+        }
+        const DecodedChar c = decode_utf8(bytes);
+        if (!is_utf8(c) && bytes.size() < longest_utf8 && starts_a_character(bytes)) {
+            pending_ = bytes;
+            break;
+        }
+        take(c, bytes);
+        bytes.remove_prefix(c.length);
+    }
+    return !error_;
+}
+
+ParsedScript ScriptReader::finish() &&
+{
+    if (!pending_.empty() && !error_) {
+        take(decode_utf8(pending_), pending_);
+    }
+    if (error_) {
+        return {{}, std::move(error_)};
+    }
+    return {std::move(keys_), std::nullopt};
+}
+
+// c is the character at the start of bytes.
+void ScriptReader::take(DecodedChar c, std::string_view bytes)
+{
+    ++characters_;
+    if (!is_utf8(c)) {
+        fail(ScriptError::Kind::not_utf8, "(byte " + std::to_string(bytes_ + 1) + ", 0x" +
+                                              hex(static_cast<std::uint8_t>(bytes[0]), 2) + ") is not UTF-8");
+        return;
+    }
+    const auto byte = c.code_point < 0x20
+                          ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c.code_point))
+                          : unicode_to_cp437(c.code_point);
+    if (!byte) {
+        fail(ScriptError::Kind::no_code_page_437_form,
+             "(U+" + hex(c.code_point, c.code_point > 0xFFFF ? 6 : 4) + ") has no code page 437 form");
+        return;
+    }
+    keys_.push_back(static_cast<char>(*byte));
+    bytes_ += c.length;
+}
+
+void ScriptReader::fail(ScriptError::Kind kind, std::string what)
+{
+    error_ = ScriptError{kind, characters_, bytes_ + 1,
+                         "character " + std::to_string(characters_) + " " + std::move(what)};
+    keys_.clear();
+}
 
 ParsedScript keys_from_script(std::string_view utf8)
 {
-    ParsedScript parsed;
-    std::size_t position = 0;
-    for (std::size_t at = 0; at < utf8.size();) {
-        const DecodedChar c = decode_utf8(utf8.substr(at));
-        ++position;
-        const auto byte = c.code_point < 0x20
-                              ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c.code_point))
-                              : unicode_to_cp437(c.code_point);
-        if (!byte || c.code_point == 0xFFFD) {
-            parsed.error = ScriptError{position, "character " + std::to_string(position) +
-                                                     " of the script has no code page 437 form"};
-            parsed.keys.clear();
-            return parsed;
-        }
-        if (auto key = key_for_byte(*byte)) {
-            parsed.keys.push_back(*key);
-        }
-        at += c.length;
-    }
-    return parsed;
+    ScriptReader reader;
+    reader.add(utf8);
+    return std::move(reader).finish();
 }
 
-std::vector<Key> keys_from_bytes(std::string_view bytes)
-{
-    std::vector<Key> keys;
-    for (const char c : bytes) {
-        if (auto key = key_for_byte(static_cast<std::uint8_t>(c))) {
-            keys.push_back(*key);
-        }
-    }
-    return keys;
-}
-
-ScriptedRun run_script(std::vector<Key> keys, std::function<void(const Surface&)> observer)
+ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer)
 {
     ScriptedRun run;
     run.keyboard = std::make_unique<ScriptedKeyboard>(std::move(keys));

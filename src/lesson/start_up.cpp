@@ -1,9 +1,11 @@
 #include "lesson/start_up.hpp"
 
 #include "author_line.hpp"
+#include "board/board.hpp"
 #include "lesson/menu.hpp"
 #include "lesson/prompts.hpp"
 #include "screen/cp437.hpp"
+#include "screen/palette.hpp"
 
 namespace pelixar {
 
@@ -12,25 +14,30 @@ std::string author_line()
     return utf8_to_cp437(author_line_utf8);
 }
 
+namespace {
+
+// The standard colour the background takes for the whole run.
+constexpr int blue = 1;
+
+}  // namespace
+
 void show_title_screen(Lesson& lesson)
 {
     Surface& screen = lesson.screen;
     screen.hide_key_line();
     screen.clear_screen();
     screen.set_screen_mode();
-    screen.set_background_colour(1);
-    screen.fill_box(50, 10, 250, 50, 2);
-    screen.fill_box(50, 85, 250, 100, 1);
-    screen.fill_box(50, 125, 250, 140, 1);
+    screen.set_background_colour(blue);
+    screen.fill_box(50, 10, 250, 50, colour::magenta);
+    screen.fill_box(50, 85, 250, 100, colour::cyan);
+    screen.fill_box(50, 125, 250, 140, colour::cyan);
     print_at(lesson, 4, 12, "PROGETTO  LUMIA");
     print_at(lesson, 8, 8, "DIDATTICA DELLA MATEMATICA");
     print_at(lesson, 10, 1, "AUTORE :");
     print_at(lesson, 12, 10, author_line());
     print_at(lesson, 18, 1, "P");
     show_help_line(lesson);
-    lesson.screen.move_cursor(21, 25);
-    read_answer(lesson, "INVIO ");
-    handle_command_word(lesson);
+    read_enter_prompt(lesson, {21, 25});
 }
 
 namespace {
@@ -39,10 +46,10 @@ void reset_board_settings(LessonState& state)
 {
     state.figure_number = 0;
     state.composed_stage = 0;
-    state.board_left = 10;
-    state.cell_width = 20;
-    state.row_top = 20;
-    state.board_cells = 8;
+    state.board_left = board_left;
+    state.cell_width = cell_width;
+    state.row_top = board_top;
+    state.board_cells = board_cells;
 }
 
 }  // namespace

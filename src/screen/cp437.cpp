@@ -109,6 +109,14 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t c)
     return found->second;
 }
 
+std::optional<std::uint8_t> typed_text_byte(char32_t c)
+{
+    if (c < 0x20 || c == 0x7F) {
+        return std::nullopt;
+    }
+    return unicode_to_cp437(c);
+}
+
 std::string cp437_to_utf8(std::string_view bytes)
 {
     std::string out;

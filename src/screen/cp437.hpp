@@ -2,6 +2,7 @@
 // back for typed text and scripts.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@ char32_t cp437_to_unicode(std::uint8_t code);
 // The byte that shows character c; control characters U+0001..U+001F and
 // U+007F map to themselves. nullopt for a character code page 437 lacks.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t c);
+
+// The byte that typed character c gives, as both frontends take typed text:
+// nullopt for the control characters U+0000..U+001F and U+007F, which are
+// never typed text (Enter and Backspace come as keys of their own), and for a
+// character code page 437 lacks.
+std::optional<std::uint8_t> typed_text_byte(char32_t c);
 
 // Code page 437 bytes as UTF-8 text.
 std::string cp437_to_utf8(std::string_view bytes);

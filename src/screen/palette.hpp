@@ -10,6 +10,14 @@ namespace pelixar {
 
 using Rgb = std::array<std::uint8_t, 3>;
 
+// The surface's four colour numbers.
+namespace colour {
+inline constexpr int background = 0;
+inline constexpr int cyan = 1;
+inline constexpr int magenta = 2;
+inline constexpr int white = 3;
+}  // namespace colour
+
 inline constexpr std::array<Rgb, 16> standard_colours = {{
     {0x00, 0x00, 0x00},
     {0x00, 0x00, 0xAA},

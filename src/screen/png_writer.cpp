@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 #include "screen/palette.hpp"
@@ -38,8 +39,11 @@ std::string encode_png(int width, int height, ColourType type, const std::vector
 {
     uLongf packed_size = compressBound(static_cast<uLong>(rows.size()));
     std::string packed(packed_size, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, rows.data(),
-              static_cast<uLong>(rows.size()), 9);
+    // With a buffer of compressBound's size only a lack of memory can fail it.
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, rows.data(),
+                  static_cast<uLong>(rows.size()), 9) != Z_OK) {
+        throw std::bad_alloc();
+    }
     packed.resize(packed_size);
 
     std::string png = "\x89PNG\r\n\x1a\n";

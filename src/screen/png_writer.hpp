@@ -1,5 +1,6 @@
 // The surface as a PNG image in the colours the pupil sees, each pixel drawn
-// as a square of scale x scale.
+// as a square of scale x scale. Both writers throw std::bad_alloc when memory
+// runs out.
 #pragma once
 
 #include <cstdint>

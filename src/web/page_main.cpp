@@ -32,10 +32,10 @@ EMSCRIPTEN_KEEPALIVE void pelixar_run()
 // 437 lacks and for control characters, which are never typed text.
 EMSCRIPTEN_KEEPALIVE int pelixar_typed_byte(int code_point)
 {
-    if (code_point < 0x20 || code_point == 0x7F) {
+    if (code_point < 0) {
         return -1;
     }
-    const auto byte = pelixar::unicode_to_cp437(static_cast<char32_t>(code_point));
+    const auto byte = pelixar::typed_text_byte(static_cast<char32_t>(code_point));
     return byte ? *byte : -1;
 }
 }

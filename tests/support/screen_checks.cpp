@@ -1,18 +1,35 @@
 #include "support/screen_checks.hpp"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
+#include <array>
 
 #include "screen/cp437.hpp"
-#include "screen/png_writer.hpp"
 
-namespace pelixar::testing {
+namespace pelixar::test_support {
 
-ScriptedRun run_keys(std::string_view keys)
+std::string menu_text_row(int row)
 {
-    return run_script(keys_from_bytes(keys));
+    struct MenuRow {
+        int row;
+        std::string_view text;
+    };
+    constexpr std::array<MenuRow, 8> menu_rows = {{
+        {2, " nomi delle figure del PELIXAR------>1"},
+        {4, " aree delle figure ------>2"},
+        {6, " basi e altezze delle figure ------>3"},
+        {8, " frazioni   ------>4"},
+        {10, " angoli    ------>5"},
+        {12, " nomi di tutte le figure ------>6"},
+        {16, "    fai la tua scelta "},
+        {23, "* =inizio  - =uscita"},
+    }};
+    std::string text;
+    for (const MenuRow& menu_row : menu_rows) {
+        if (menu_row.row == row) {
+            text = menu_row.text;
+        }
+    }
+    text.resize(text_columns, ' ');
+    return text;
 }
 
 std::string text_at(const Surface& screen, int row, int first_column, int last_column)
@@ -31,11 +48,6 @@ std::string row_text(const Surface& screen, int row)
     return text;
 }
 
-std::string to_exercise(int choice, bool demo)
-{
-    return "\n" + std::to_string(choice) + "\n" + (demo ? "s" : "n") + "\n";
-}
-
 int count_colour(const Surface& screen, int x1, int y1, int x2, int y2, int colour)
 {
     int count = 0;
@@ -47,41 +59,9 @@ int count_colour(const Surface& screen, int x1, int y1, int x2, int y2, int colo
     return count;
 }
 
-std::string save_picture(const Surface& screen, const std::string& name)
-{
-    const std::filesystem::path folder = PELIXAR_TEST_OUTPUT_DIR;
-    std::filesystem::create_directories(folder);
-    const std::filesystem::path path = folder / (name + ".png");
-    std::ofstream out(path, std::ios::binary);
-    const std::string png = surface_png(screen, 2);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    return path.string();
-}
-
-void run_steps(const std::string& start, const std::vector<Step>& steps)
-{
-    std::string keys = start;
-    for (const Step& step : steps) {
-        keys += cp437(step.keys);
-        const ScriptedRun run = run_keys(keys);
-        const std::string text = cp437(step.text);
-        const int last = step.column + static_cast<int>(text.size()) - 1;
-        EXPECT_EQ(text_at(run.lesson->screen, step.row, step.column, last), text) << "after " << keys;
-        EXPECT_EQ(run.lesson->state.points, step.points) << "after " << keys;
-        EXPECT_EQ(run.lesson->state.errors, step.errors) << "after " << keys;
-    }
-}
-
-LessonOnItsOwn::LessonOnItsOwn(std::string_view keys) : keyboard(keys_from_bytes(keys)), lesson(keyboard)
-{
-    lesson.state.board_left = 10;
-    lesson.state.cell_width = 20;
-    lesson.state.board_cells = 8;
-}
-
 std::string cp437(std::string_view utf8)
 {
     return utf8_to_cp437(utf8);
 }
 
-}  // namespace pelixar::testing
+}  // namespace pelixar::test_support

@@ -9,12 +9,9 @@
 # Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
-close_request=$4
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
+close_request=$4
 
 # Each prompt: its name, then the keys that reach it (printf %b, as
 # pelixar-headless reads them) typed one by one.
@@ -37,8 +34,7 @@ type_keys() {
     done
 }
 
-require_tools Xvfb xdotool import
-start_display
+start_window_test
 
 for ((i = 0; i < ${#prompts[@]}; i += 2)); do
     name=${prompts[i]}

@@ -6,17 +6,12 @@
 #   degree_key_test.sh PELIXAR PELIXAR_HEADLESS SCREEN_COMPARE
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
-require_tools Xvfb xdotool import
-start_display
-start_pelixar
+start_window_test
+start_at_title
 
-expect_screen title "" "$full_screen"
 xdo key Return
 xdo type "5"
 xdo key Return

@@ -10,16 +10,12 @@
 # Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
 bound_ms=200
 
-require_tools Xvfb xdotool import
-start_display
+start_window_test
 
 for start in 1 2 3; do
     start_pelixar PELIXAR_REPORT_FIRST_FRAME=1

@@ -10,9 +10,6 @@
 # Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
@@ -32,10 +29,8 @@ now_us() {
     echo "$now"
 }
 
-require_tools Xvfb xdotool import getconf
-start_display
-start_pelixar
-expect_screen title "" "$full_screen"
+start_window_test getconf
+start_at_title
 
 ticks_per_second=$(getconf CLK_TCK)
 ticks_before=$(process_ticks)

@@ -9,14 +9,10 @@
 # Needs Xvfb, xdotool, ImageMagick's import and xset (Debian: x11-xserver-utils).
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
-require_tools Xvfb xdotool import xset
-start_display
+start_window_test xset
 # Xvfb's own XTest keyboard does not repeat until repeat is switched on: after
 # 200 ms, 30 times a second.
 xset r rate 200 30 || fail "xset could not switch key repeat on"

@@ -11,17 +11,11 @@
 # Needs Xvfb, xdotool and ImageMagick's import.
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
-require_tools Xvfb xdotool import
-start_display
-start_pelixar
-
-expect_screen title "" "$full_screen"
+start_window_test
+start_at_title
 
 # At the menu prompt F11, a resize and Alt+Enter come between typed keys, each
 # followed at once by the next key while the window is still changing size.

@@ -6,9 +6,14 @@
 # resizes it as a pupil would. The screens the tests reach keep the title
 # screen's background colour 1.
 #
-# The scripts set pelixar, headless and compare to the programs' paths first,
-# and read the settings below.
-# shellcheck shell=bash disable=SC2034,SC2154
+# A script is called with the programs' paths first, PELIXAR PELIXAR_HEADLESS
+# SCREEN_COMPARE (the last two where it needs them), sources this file, which
+# takes them from its arguments, and then calls start_window_test.
+# shellcheck shell=bash disable=SC2034
+
+pelixar=${1:?the path of pelixar comes first}
+headless=${2:-}
+compare=${3:-}
 
 screen_width=1280
 screen_height=960
@@ -53,10 +58,9 @@ require_tools() {
     done
 }
 
-# start_display [XVFB OPTION...]: starts Xvfb on a free display number and
-# points DISPLAY at it.
+# Starts Xvfb on a free display number and points DISPLAY at it.
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset "$@" \
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local deadline=$((SECONDS + 10))
@@ -75,6 +79,13 @@ xdo() {
     timeout 10 xdotool "$@" || fail "xdotool $* failed"
 }
 
+# start_window_test [TOOL...]: fails unless Xvfb, xdotool, import and each
+# TOOL are installed, then starts the virtual display.
+start_window_test() {
+    require_tools Xvfb xdotool import "$@"
+    start_display
+}
+
 # start_pelixar [NAME=VALUE...]: starts the tutor with those variables set,
 # waits for its window and gives it the keyboard.
 start_pelixar() {
@@ -85,6 +96,13 @@ start_pelixar() {
     [ -n "$window" ] || fail "the window did not appear"
     # With no window manager, windowfocus (not windowactivate) gives it the keys.
     xdo windowfocus --sync "$window"
+}
+
+# start_at_title [NAME=VALUE...]: start_pelixar, then waits until the window
+# shows the title screen.
+start_at_title() {
+    start_pelixar "$@"
+    expect_screen title "" "$full_screen"
 }
 
 # await_exit WHAT: waits up to 10 s for the tutor to end, which must be with

@@ -1,0 +1,344 @@
+// pelixar-headless run as a program: what it says and leaves when its script
+// cannot be read or is not one, and when its pictures cannot be written.
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int status = -1;  // the exit status, or -1 when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+// How the driver is started: its arguments, its standard input (a path, or
+// closed), a file-size limit, and whether it runs as an unprivileged user.
+struct Start {
+    std::vector<std::string> args;
+    std::optional<std::string> input = "/dev/null";
+    std::optional<rlim_t> file_size_limit;
+    bool unprivileged = false;
+};
+
+constexpr uid_t nobody = 65534;
+// The exit status of a child that could not become the driver.
+constexpr int could_not_start = 126;
+
+std::string read_all(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_all(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class HeadlessDriver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string base = (fs::temp_directory_path() / "pelixar-headless-test.XXXXXX").string();
+        ASSERT_NE(mkdtemp(base.data()), nullptr);
+        root = base;
+        folder = root / "folder";
+        fs::create_directory(folder);
+        // The driver, run as another user, may need to read the script and
+        // enter the folder.
+        fs::permissions(root, fs::perms::all);
+    }
+    void TearDown() override
+    {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root);
+    }
+
+    Outcome run(const Start& start) const
+    {
+        // Standard error is a pipe, which no file-size limit stops; its one
+        // line fits in the pipe's buffer, so it is read once the driver is done.
+        const fs::path out = root / "stdout";
+        std::array<int, 2> err{};
+        if (pipe(err.data()) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return {};
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(err[0]);
+            become_driver(start, out, err[1]);
+        }
+        close(err[1]);
+        int wait_status = 0;
+        waitpid(child, &wait_status, 0);
+        Outcome outcome;
+        outcome.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+        outcome.out = read_all(out);
+        fs::remove(out);
+        std::array<char, 4096> buffer{};
+        for (ssize_t got = 0; (got = read(err[0], buffer.data(), buffer.size())) > 0;) {
+            outcome.err.append(buffer.data(), static_cast<std::size_t>(got));
+        }
+        close(err[0]);
+        return outcome;
+    }
+
+    // The names in the folder the outputs go to.
+    std::vector<std::string> left_in_folder() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            names.push_back(entry.path().filename().string());
+        }
+        return names;
+    }
+
+    fs::path root;
+    fs::path folder;
+
+private:
+    [[noreturn]] static void become_driver(const Start& start, const fs::path& out, int err_fd)
+    {
+        const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (out_fd < 0 || dup2(out_fd, STDOUT_FILENO) < 0 || dup2(err_fd, STDERR_FILENO) < 0) {
+            _exit(could_not_start);
+        }
+        close(STDIN_FILENO);
+        if (start.input && open(start.input->c_str(), O_RDONLY) != STDIN_FILENO) {
+            _exit(could_not_start);
+        }
+        if (start.file_size_limit) {
+            const rlimit limit{*start.file_size_limit, *start.file_size_limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                _exit(could_not_start);
+            }
+        }
+        if (start.unprivileged && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
+            _exit(could_not_start);
+        }
+        std::vector<char*> argv{const_cast<char*>(PELIXAR_HEADLESS)};
+        for (const std::string& arg : start.args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        execv(PELIXAR_HEADLESS, argv.data());
+        _exit(could_not_start);
+    }
+};
+
+// Whether err is the one line "pelixar-headless: NAME: REASON", the reason
+// matching a shell pattern ("*" for any text, "?" for any character).
+bool says(const std::string& err, const std::string& name, const std::string& reason)
+{
+    const std::string start = "pelixar-headless: " + name + ": ";
+    return err.starts_with(start) && err.ends_with("\n") && err.find('\n') == err.size() - 1 &&
+           fnmatch(reason.c_str(), err.substr(start.size(), err.size() - start.size() - 1).c_str(), 0) == 0;
+}
+
+// A script that cannot be read, or is not one, runs nothing: no picture is
+// written, nothing is printed, and one line names the script and the reason.
+TEST_F(HeadlessDriver, ABadScriptRunsNothingAndSaysWhyInOneLine)
+{
+    const fs::path script = root / "script";
+    const std::string picture = (folder / "screen.png").string();
+    const struct {
+        const char* what;
+        std::optional<std::string> keys_file;  // --keys, or standard input
+        std::optional<std::string> input;      // standard input, or closed
+        std::string script;                    // written to `script` when it is read
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {"a folder", folder.string(), "/dev/null", "", folder.string(), "Is a directory"},
+        {"a folder as standard input", std::nullopt, folder.string(), "", "standard input", "Is a directory"},
+        {"standard input closed", std::nullopt, std::nullopt, "", "standard input", "Bad file descriptor"},
+        {"a file that cannot be read", "/proc/self/mem", "/dev/null", "", "/proc/self/mem",
+         "Input/output error"},
+        {"a missing file", (root / "missing").string(), "/dev/null", "", (root / "missing").string(),
+         "No such file or directory"},
+        {"a lone continuation byte", script.string(), "/dev/null", "abc\x80z", script.string(),
+         "character 4 (byte 4, 0x80) is not UTF-8"},
+        {"the byte 0xFF, after a two-byte character", std::nullopt, script.string(), "\xC3\xA8\xFFz",
+         "standard input", "character 2 (byte 3, 0xFF) is not UTF-8"},
+        {"an overlong form of '/'", script.string(), "/dev/null", "ab\xC0\xAF", script.string(),
+         "character 3 (byte 3, 0xC0) is not UTF-8"},
+        {"a character cut short by the end", script.string(), "/dev/null", "\n1\n\xE2\x82", script.string(),
+         "character 4 (byte 4, 0xE2) is not UTF-8"},
+        {"a character code page 437 lacks", script.string(), "/dev/null", "\n1\n\xE2\x82\xAC",
+         script.string(), "character 4 (U+20AC) has no code page 437 form"},
+        {"an endless stream of random bytes", "/dev/urandom", "/dev/null", "", "/dev/urandom",
+         "character * (*) [ih]*"},
+        {"an endless stream of valid keys", std::nullopt, "/dev/zero", "", "standard input",
+         "longer than 64 MB, the most a script may hold"},
+    };
+    for (const auto& c : cases) {
+        write_all(script, c.script);
+        Start start{{"--png", picture, "--text"}, c.input, std::nullopt, false};
+        if (c.keys_file) {
+            start.args.insert(start.args.end(), {"--keys", *c.keys_file});
+        }
+        const Outcome outcome = run(start);
+        EXPECT_EQ(outcome.status, 2) << c.what;
+        EXPECT_TRUE(says(outcome.err, c.name, c.reason)) << c.what << ": " << outcome.err;
+        EXPECT_EQ(outcome.out, "") << c.what;
+        EXPECT_TRUE(left_in_folder().empty()) << c.what;
+    }
+}
+
+// A picture that cannot be written whole is not written at all: one line names
+// the file and the reason, the exit status is 1 for a fault of the machine (a
+// full disk, a file-size limit) and 2 for a path that cannot be written, and
+// nothing is left behind, neither a cut file nor a temporary one.
+TEST_F(HeadlessDriver, AnOutputThatCannotBeWrittenWholeLeavesNoFileAndSaysWhy)
+{
+    const std::string picture = (folder / "screen.png").string();
+    const std::string raw = (folder / "screen.raw").string();
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::optional<rlim_t> file_size_limit;
+        int status;
+        std::string name;
+        std::string reason;
+    } cases[] = {
+        {"a full disk, a picture",
+         {"--png", "/dev/full"},
+         std::nullopt,
+         1,
+         "/dev/full",
+         "No space left on device"},
+        {"a full disk, the raw screen",
+         {"--raw", "/dev/full"},
+         std::nullopt,
+         1,
+         "/dev/full",
+         "No space left on device"},
+        {"no file size allowed", {"--png", picture}, 0, 1, picture, "File too large"},
+        {"less than the picture allowed",
+         {"--png", picture, "--scale", "16"},
+         100,
+         1,
+         picture,
+         "File too large"},
+        {"less than the raw screen allowed", {"--raw", raw}, 63999, 1, raw, "File too large"},
+        {"a folder", {"--png", folder.string()}, std::nullopt, 2, folder.string(), "Is a directory"},
+        {"a missing folder",
+         {"--raw", (folder / "missing" / "screen.raw").string()},
+         std::nullopt,
+         2,
+         (folder / "missing" / "screen.raw").string(),
+         "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = run({c.args, "/dev/null", c.file_size_limit, false});
+        EXPECT_EQ(outcome.status, c.status) << c.what;
+        EXPECT_TRUE(says(outcome.err, c.name, c.reason)) << c.what << ": " << outcome.err;
+        EXPECT_TRUE(left_in_folder().empty()) << c.what;
+    }
+}
+
+TEST_F(HeadlessDriver, AFailedWriteLeavesTheFileItWouldReplaceAsItWas)
+{
+    const fs::path picture = folder / "screen.png";
+    write_all(picture, "the older picture");
+    const Outcome outcome = run({{"--png", picture.string()}, "/dev/null", 1000, false});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(says(outcome.err, picture.string(), "File too large")) << outcome.err;
+    EXPECT_EQ(read_all(picture), "the older picture");
+    EXPECT_EQ(left_in_folder(), std::vector<std::string>{"screen.png"});
+}
+
+TEST_F(HeadlessDriver, AReadOnlyFolderIsNotWrittenIn)
+{
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string picture = (folder / "screen.png").string();
+    // The superuser writes in any folder; the driver then runs as nobody.
+    const Outcome outcome = run({{"--png", picture}, "/dev/null", std::nullopt, geteuid() == 0});
+    if (outcome.status == could_not_start) {
+        GTEST_SKIP() << "running as root, and the driver could not be started as the user nobody, "
+                        "for whom a read-only folder stops a write";
+    }
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_TRUE(says(outcome.err, picture, "Permission denied")) << outcome.err;
+    EXPECT_TRUE(left_in_folder().empty());
+}
+
+// The outputs that work: a new file, a file replaced, and devices and pipes
+// written in place, /dev/stdout among them.
+TEST_F(HeadlessDriver, WritesNewFilesReplacesOldOnesAndWritesDevicesInPlace)
+{
+    const fs::path picture = folder / "screen.png";
+    const fs::path raw = folder / "screen.raw";
+    write_all(raw, std::string(70000, 'x'));
+    const Outcome outcome =
+        run({{"--png", picture.string(), "--raw", raw.string()}, "/dev/null", std::nullopt, false});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(read_all(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
+    const std::string screen = read_all(raw);
+    ASSERT_EQ(screen.size(), 64000U) << "the older, longer file is replaced whole";
+    EXPECT_EQ(screen.find_first_not_of(std::string("\0\1\2\3", 4)), std::string::npos);
+    std::vector<std::string> names = left_in_folder();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"screen.png", "screen.raw"}));
+
+    const Outcome to_stdout =
+        run({{"--raw", "/dev/stdout", "--png", "/dev/null"}, "/dev/null", std::nullopt, false});
+    EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
+    EXPECT_EQ(to_stdout.out, screen) << "the same title screen, through standard output";
+    EXPECT_TRUE(fs::is_character_file("/dev/null")) << "a device is written in place, never renamed over";
+}
+
+// --text prints the 25 rows of 40 characters first, then --state its lines,
+// whatever the order of the options.
+TEST_F(HeadlessDriver, PrintsTheTextRowsBeforeTheStateLines)
+{
+    const fs::path script = root / "script";
+    write_all(script, "\n");
+    for (const auto& args :
+         {std::vector<std::string>{"--text", "--state"}, std::vector<std::string>{"--state", "--text"}}) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--keys", script.string()});
+        const Outcome outcome = run({all, "/dev/null", std::nullopt, false});
+        ASSERT_EQ(outcome.status, 0) << outcome.err;
+        std::istringstream lines(outcome.out);
+        std::vector<std::string> printed;
+        for (std::string text; std::getline(lines, text);) {
+            printed.push_back(text);
+        }
+        ASSERT_GT(printed.size(), 27U);
+        for (std::size_t row = 0; row < 25; ++row) {
+            const auto characters = std::count_if(printed[row].begin(), printed[row].end(), [](char c) {
+                return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+            });
+            EXPECT_EQ(characters, 40) << "row " << row + 1;
+        }
+        EXPECT_EQ(printed[15], "    fai la tua scelta                   ") << "the menu's row 16";
+        EXPECT_EQ(printed[25], "status=waiting");
+        EXPECT_EQ(printed[26], "cursor=16,23");
+        EXPECT_EQ(printed[27].substr(0, 7), "answer=");
+    }
+}
+
+}  // namespace
