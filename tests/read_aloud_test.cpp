@@ -5,7 +5,6 @@
 
 #include "lesson/read_aloud.hpp"
 #include "lesson/scripted_run.hpp"
-#include "lesson/start_up.hpp"
 #include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 
@@ -18,16 +17,7 @@ using test_support::to_exercise;
 // What the voice says over a whole run on these keys (code page 437 bytes).
 std::vector<std::string> utterances(std::string_view keys)
 {
-    std::vector<std::string> said;
-    ScriptedKeyboard scripted(keys_from_bytes(keys));
-    ReadAloudKeyboard reader(scripted, [&said](const std::string& text) { said.push_back(text); });
-    Lesson lesson(reader);
-    try {
-        run_program(lesson);
-    } catch (const KeysSpent&) {
-    } catch (const ProgramEnd&) {
-    }
-    return said;
+    return run_script(keys_from_bytes(keys), {}, Utterances::kept).utterances;
 }
 
 // The utterances the keys bring after those of the start.

@@ -2,7 +2,11 @@
 // the screen and the lesson hold when the program ends or waits for a key the
 // script does not have.
 //
-//   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--state] [--scale N]
+//   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--voce] [--state] [--scale N]
+//
+// --voce (--voice) prints each utterance the voice would read aloud, one line
+// "voce: TEXT" each in the order they were made, after the text and before the
+// state: what the window and the page speak for the same keys.
 //
 // A problem is one line on standard error, "pelixar-headless: PATH: REASON";
 // the exit status is 2 for what the user can mend (an argument, the script, a
@@ -33,12 +37,13 @@ struct Options {
     std::optional<std::string> png_file;
     std::optional<std::string> raw_file;
     bool text = false;
+    bool voice = false;
     bool state = false;
     int scale = 1;
 };
 
-constexpr const char* usage =
-    "usage: pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--state] [--scale N]\n";
+constexpr const char* usage = "usage: pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] "
+                              "[--voce] [--state] [--scale N]\n";
 
 std::optional<Options> parse_options(int argc, char** argv)
 {
@@ -48,6 +53,8 @@ std::optional<Options> parse_options(int argc, char** argv)
         const bool has_value = i + 1 < argc;
         if (arg == "--text") {
             options.text = true;
+        } else if (arg == "--voce" || arg == "--voice") {
+            options.voice = true;
         } else if (arg == "--state") {
             options.state = true;
         } else if (arg == "--keys" && has_value) {
@@ -103,7 +110,8 @@ int run(int argc, char** argv)
         return 2;
     }
 
-    const pelixar::ScriptedRun run = pelixar::run_script(std::move(input.keys));
+    const pelixar::ScriptedRun run = pelixar::run_script(
+        std::move(input.keys), {}, options->voice ? pelixar::Utterances::kept : pelixar::Utterances::dropped);
     const pelixar::Surface& screen = run.lesson->screen;
     int status = 0;
     if (options->png_file) {
@@ -120,6 +128,9 @@ int run(int argc, char** argv)
     std::string printed;
     if (options->text) {
         printed += pelixar::describe_text(screen);
+    }
+    for (const std::string& utterance : run.utterances) {
+        printed += "voce: " + utterance + "\n";
     }
     if (options->state) {
         const pelixar::TextCursor cursor = screen.cursor();

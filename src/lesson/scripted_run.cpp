@@ -1,7 +1,9 @@
 #include "lesson/scripted_run.hpp"
 
 #include <charconv>
+#include <memory>
 
+#include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
 #include "screen/cp437.hpp"
 
@@ -154,12 +156,20 @@ ParsedScript keys_from_script(std::string_view utf8)
     return std::move(reader).finish();
 }
 
-ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer)
+ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer, Utterances utterances)
 {
     ScriptedRun run;
     run.keyboard = std::make_unique<ScriptedKeyboard>(std::move(keys));
     run.keyboard->observer = std::move(observer);
-    run.lesson = std::make_unique<Lesson>(*run.keyboard);
+    Keyboard* keyboard = run.keyboard.get();
+    // The reader's own list, so that it stays valid wherever the run is moved.
+    const auto said = std::make_shared<std::vector<std::string>>();
+    if (utterances == Utterances::kept) {
+        run.reader = std::make_unique<ReadAloudKeyboard>(
+            *run.keyboard, [said](const std::string& text) { said->push_back(text); });
+        keyboard = run.reader.get();
+    }
+    run.lesson = std::make_unique<Lesson>(*keyboard);
     try {
         run_program(*run.lesson);
     } catch (const ProgramEnd&) {
@@ -167,6 +177,7 @@ ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> obser
     } catch (const KeysSpent&) {
         run.status = RunStatus::waiting;
     }
+    run.utterances = std::move(*said);
     return run;
 }
 
