@@ -1,12 +1,20 @@
 // pelixar: the tutor in its window.
 //
+//   pelixar [--voce]
+//
+// --voce (--voice) starts with the voice on, which F2 switches on and off.
+//
 // With PELIXAR_REPORT_FIRST_FRAME=1 in the environment it also writes to
 // standard error, once, "pelixar: first frame N ms after start", N being the
 // time from the process's start to the title screen's first picture; the
-// window tests hold it to a bound.
+// window tests hold it to a bound. With PELIXAR_REPORT_ANSWER_FRAMES=1 it
+// writes "pelixar: frame N us after Enter" for the first picture after each
+// Enter, N being the time from the Enter reaching the lesson to that picture
+// handed to the display, where the voice would make a typed answer wait.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -15,9 +23,12 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "frontend/sdl_voice.hpp"
 #include "frontend/sdl_window.hpp"
 #include "lesson/lesson.hpp"
+#include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
 
 namespace {
@@ -56,19 +67,84 @@ void report_first_frame()
               << " ms after start" << std::endl;
 }
 
-bool reports_first_frame()
+bool is_set(const char* variable)
 {
-    const char* setting = std::getenv("PELIXAR_REPORT_FIRST_FRAME");
+    const char* setting = std::getenv(variable);
     return setting != nullptr && std::string_view(setting) == "1";
 }
 
+// The pictures the window shows, and the keys it hands over, as the reports
+// asked for in the environment see them.
+class FrameReports : public pelixar::Keyboard {
+public:
+    explicit FrameReports(pelixar::Keyboard& keys)
+        : keys_(keys), first_frame_(is_set("PELIXAR_REPORT_FIRST_FRAME")),
+          answer_frames_(is_set("PELIXAR_REPORT_ANSWER_FRAMES"))
+    {
+    }
+
+    pelixar::Key next_key(const pelixar::Surface& screen) override
+    {
+        const pelixar::Key key = keys_.next_key(screen);
+        if (answer_frames_ && key.kind == pelixar::Key::Kind::enter) {
+            enter_at_ = std::chrono::steady_clock::now();
+        }
+        return key;
+    }
+
+    void frame_shown()
+    {
+        if (std::exchange(first_frame_, false)) {
+            report_first_frame();
+        }
+        if (enter_at_) {
+            const auto waited = std::chrono::steady_clock::now() - *enter_at_;
+            std::cerr << "pelixar: frame "
+                      << std::chrono::duration_cast<std::chrono::microseconds>(waited).count()
+                      << " us after Enter" << std::endl;
+            enter_at_.reset();
+        }
+    }
+
+private:
+    pelixar::Keyboard& keys_;
+    bool first_frame_;
+    bool answer_frames_;
+    std::optional<std::chrono::steady_clock::time_point> enter_at_;
+};
+
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    bool voice_on = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--voce" || arg == "--voice") {
+            voice_on = true;
+        } else {
+            std::cerr << "pelixar: unknown argument '" << arg << "'\nusage: pelixar [--voce]\n";
+            return 2;
+        }
+    }
     try {
-        pelixar::SdlWindow window(reports_first_frame() ? report_first_frame : std::function<void()>{});
-        pelixar::Lesson lesson(window);
+        FrameReports* reports = nullptr;
+        pelixar::SdlWindow window([&reports] {
+            if (reports != nullptr) {
+                reports->frame_shown();
+            }
+        });
+        FrameReports frame_reports(window);
+        reports = &frame_reports;
+        // Made after the window, so that it is silenced before SDL shuts down.
+        pelixar::SdlVoice voice;
+        window.use_voice(voice);
+        if (voice_on) {
+            voice.switch_on();
+        }
+        pelixar::ReadAloudKeyboard reader(frame_reports,
+                                          [&voice](const std::string& text) { voice.say(text); });
+        pelixar::Lesson lesson(reader);
         pelixar::run_program(lesson);
     } catch (const pelixar::ProgramEnd&) {
         return 0;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frontend/argb_image.hpp"
+#include "frontend/sdl_voice.hpp"
 #include "frontend/view_layout.hpp"
 #include "screen/cp437.hpp"
 #include "screen/surface.hpp"
@@ -261,7 +262,7 @@ struct ShownFrame {
 }  // namespace
 
 struct SdlWindow::Impl {
-    explicit Impl(std::function<void()> on_first_frame);
+    explicit Impl(std::function<void()> on_frame_shown);
 
     void show(const Surface& screen);
     void wait_for_events();
@@ -287,10 +288,11 @@ struct SdlWindow::Impl {
     std::array<std::uint32_t, argb_image_pixels> image{};
     ShownFrame shown;
     std::vector<std::uint32_t> painted;
-    std::function<void()> first_frame_shown;
+    std::function<void()> frame_shown;
+    SdlVoice* voice = nullptr;
 };
 
-SdlWindow::Impl::Impl(std::function<void()> on_first_frame) : first_frame_shown(std::move(on_first_frame))
+SdlWindow::Impl::Impl(std::function<void()> on_frame_shown) : frame_shown(std::move(on_frame_shown))
 {
     // Nearest filtering keeps the enlarged pixels sharp wherever SDL itself
     // scales the window surface (a high-DPI output through a texture).
@@ -337,8 +339,8 @@ void SdlWindow::Impl::show(const Surface& screen)
     show_box(window.get(), output, image.data(), background, rect, box, painted);
     shown = {image, background, output, output->w, output->h};
     needs_show = false;
-    if (first_frame_shown) {
-        std::exchange(first_frame_shown, nullptr)();
+    if (frame_shown) {
+        frame_shown();
     }
     if (!full_screen_asked) {
         // Asked only now because SDL then waits up to 100 ms for a window
@@ -412,6 +414,16 @@ void SdlWindow::Impl::on_key_down(const SDL_KeyboardEvent& key)
     case SDLK_F11:
         if (key.repeat == 0) {
             toggle_full_screen();
+        }
+        break;
+    case SDLK_F2:
+        if (key.repeat == 0 && voice != nullptr) {
+            voice->toggle();
+        }
+        break;
+    case SDLK_F3:
+        if (key.repeat == 0 && voice != nullptr) {
+            voice->repeat();
         }
         break;
     default:
@@ -491,12 +503,17 @@ void SdlWindow::Impl::toggle_full_screen()
     needs_show = true;
 }
 
-SdlWindow::SdlWindow(std::function<void()> first_frame_shown)
-    : impl_(std::make_unique<Impl>(std::move(first_frame_shown)))
+SdlWindow::SdlWindow(std::function<void()> frame_shown)
+    : impl_(std::make_unique<Impl>(std::move(frame_shown)))
 {
 }
 
 SdlWindow::~SdlWindow() = default;
+
+void SdlWindow::use_voice(SdlVoice& voice)
+{
+    impl_->voice = &voice;
+}
 
 Key SdlWindow::next_key(const Surface& screen)
 {

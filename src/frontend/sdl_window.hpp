@@ -5,7 +5,9 @@
 // key arrives. Typed text becomes code page 437 bytes; characters code page
 // 437 lacks are dropped. Holding Alt while typing a number on the keypad types
 // the byte of that number (1 to 255) when Alt is released. Keys are delivered
-// in the order they were typed. Closing the window throws ProgramEnd.
+// in the order they were typed. Closing the window throws ProgramEnd. With a
+// voice given, F2 switches it on and off and F3 says the last utterance again;
+// neither types anything.
 //
 // SDL stays behind this interface: the header names none of its types.
 #pragma once
@@ -18,6 +20,8 @@
 
 namespace pelixar {
 
+class SdlVoice;
+
 // The window could not be opened; what() is SDL's reason.
 struct WindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -26,10 +30,13 @@ struct WindowError : std::runtime_error {
 class SdlWindow : public Keyboard {
 public:
     // Opens the window; throws WindowError when there is no display to open.
-    // first_frame_shown, when given, is called once, right after the first
-    // picture has been handed to the display.
-    explicit SdlWindow(std::function<void()> first_frame_shown = {});
+    // frame_shown, when given, is called right after each picture has been
+    // handed to the display.
+    explicit SdlWindow(std::function<void()> frame_shown = {});
     ~SdlWindow() override;
+
+    // The voice F2 and F3 act on; it must outlive the window's use.
+    void use_voice(SdlVoice& voice);
 
     Key next_key(const Surface& screen) override;
 

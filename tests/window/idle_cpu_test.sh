@@ -13,16 +13,6 @@ set -euo pipefail
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
-# Prints the clock ticks the process has run, in user and system mode.
-process_ticks() {
-    local stat
-    stat=$(cat "/proc/$pelixar_pid/stat") || fail "pelixar is no longer running"
-    # Fields 14 and 15, counted after the command name in parentheses.
-    local -a fields
-    read -r -a fields <<<"${stat##*) }"
-    echo $((fields[11] + fields[12]))
-}
-
 # Prints microseconds of the clock.
 now_us() {
     local now=${EPOCHREALTIME/[.,]/}

@@ -14,38 +14,25 @@
 #
 #   voice_test.sh PELIXAR PELIXAR_HEADLESS SCREEN_COMPARE
 #
-# Needs Xvfb, xdotool, ImageMagick's import and od.
+# Needs Xvfb, xdotool, ImageMagick's import, od and getconf.
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
 sample_rate=22050
 audio=$work/audio.raw
 
-# Prints the clock ticks the process has run, in user and system mode.
-process_ticks() {
-    local stat
-    stat=$(cat "/proc/$pelixar_pid/stat") || fail "pelixar is no longer running"
-    local -a fields
-    read -r -a fields <<<"${stat##*) }"
-    echo $((fields[11] + fields[12]))
-}
-
 # Waits until the audio file exists and has stopped growing for a second: the
 # voice has finished and closed the device.
 await_silence() {
-    local what=$1 deadline=$((SECONDS + 30)) size=-1 still=0
+    local what=$1 deadline=$((SECONDS + 30)) size=-1 still=0 now
     until [ -e "$audio" ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "$what: no audio device was opened within 30 s"
         sleep 0.1
     done
     while [ "$still" -lt 10 ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "$what: the voice was still playing after 30 s"
-        local now
         now=$(stat -c %s "$audio")
         if [ "$now" -eq "$size" ]; then
             still=$((still + 1))
@@ -57,13 +44,12 @@ await_silence() {
     done
 }
 
-# expect_speech WHAT MIN_MS MAX_MS: the audio file holds between MIN_MS and
-# MAX_MS of sound louder than a whisper (the span from its first to its last
-# loud sample).
+# expect_speech WHAT MIN_MS MAX_MS: once the voice has finished, the audio
+# file holds between MIN_MS and MAX_MS of sound louder than a whisper (from
+# its first loud sample to its last), and is then removed.
 expect_speech() {
-    local what=$1 min_ms=$2 max_ms=$3
+    local what=$1 min_ms=$2 max_ms=$3 span
     await_silence "$what"
-    local span
     span=$(od -An -v -t d2 -w2 "$audio" | awk '
         { if ($1 > 1000 || $1 < -1000) { if (first == "") first = NR; last = NR; loud++ } }
         END { if (loud < 100) print 0; else print last - first + 1 }')
@@ -74,25 +60,35 @@ expect_speech() {
     rm -f "$audio"
 }
 
-require_tools Xvfb xdotool import od getconf
-start_display
+# stop_pelixar: SIGTERM, as closing the window; the tutor must end with status
+# 0, the voice's thread stopped, and write nothing to standard error but the
+# notice of SDL's disk audio driver.
+stop_pelixar() {
+    kill -TERM "$pelixar_pid"
+    local status=0
+    wait "$pelixar_pid" || status=$?
+    pelixar_pid=
+    [ "$status" -eq 0 ] || fail "pelixar exited with status $status after SIGTERM, expected 0"
+    ! grep -v '^CRITICAL: ' "$work/pelixar.err" || fail "pelixar wrote to standard error"
+}
 
-# The voice off: the title and the menu say a lot, and nothing is played.
-start_pelixar SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
-expect_screen title "" "$full_screen"
-xdo key --window "$window" Return
+start_window_test od getconf
+
+# The voice off: the title and the menu have a lot to say, and nothing is played.
+start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+xdo key Return
 expect_screen menu "\n" "$full_screen"
 sleep 1
 [ ! -e "$audio" ] || fail "with the voice off an audio device was opened"
 echo "pass: with the voice off no audio device is opened"
 
-# F2: "voce attiva", about a second of speech.
-xdo key --window "$window" F2
+# F2 says "voce attiva": about a second of speech.
+xdo key F2
 expect_speech "F2 at the menu" 400 3000
 
 # A question: the demo question, "demo, esse o enne".
-xdo type --window "$window" 1
-xdo key --window "$window" Return
+xdo type 1
+xdo key Return
 expect_screen demo_question "\n1\n" "$full_screen"
 expect_speech "the demo question" 500 5000
 
@@ -104,30 +100,26 @@ used=$(($(process_ticks) - ticks_before))
 echo "pass: with the voice on and nothing to say: 0 ticks in 3 s"
 
 # F2 again switches it off and says nothing; F3 then says nothing either.
-xdo key --window "$window" F2
-xdo key --window "$window" F3
+xdo key F2
+xdo key F3
 sleep 1
 [ ! -e "$audio" ] || fail "F2 that switches the voice off, or F3 with it off, played sound"
 echo "pass: switched off, the voice says nothing"
-kill -KILL "$pelixar_pid"
-wait "$pelixar_pid" 2>/dev/null || true
-pelixar_pid=
+stop_pelixar
 
-# --voce: the title is read at once.
+# --voce: the title is read at once, and F3 reads it again.
 pelixar_args=(--voce)
-start_pelixar SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 expect_speech "the title with --voce" 2000 20000
-xdo key --window "$window" F3
+xdo key F3
 expect_speech "F3 repeating the title" 2000 20000
-kill -KILL "$pelixar_pid"
-wait "$pelixar_pid" 2>/dev/null || true
-pelixar_pid=
+stop_pelixar
+pelixar_args=()
 
 # No audio: one line on standard error, and the lesson goes on.
-start_pelixar SDL_AUDIODRIVER=no_such_driver
-expect_screen title "" "$full_screen"
-xdo key --window "$window" F2
-xdo key --window "$window" Return
+start_at_title SDL_AUDIODRIVER=no_such_driver
+xdo key F2
+xdo key Return
 expect_screen menu_without_audio "\n" "$full_screen"
 [ "$(wc -l <"$work/pelixar.err")" -eq 1 ] || fail "without audio, standard error holds: $(cat "$work/pelixar.err")"
 echo "pass: without audio: $(cat "$work/pelixar.err")"

@@ -86,10 +86,13 @@ start_window_test() {
     start_display
 }
 
-# start_pelixar [NAME=VALUE...]: starts the tutor with those variables set,
-# waits for its window and gives it the keyboard.
+# start_pelixar [NAME=VALUE...]: starts the tutor with those variables set
+# (and the arguments in the array pelixar_args, none unless set), waits for
+# its window and gives it the keyboard.
+pelixar_args=()
 start_pelixar() {
-    env SDL_VIDEODRIVER=x11 "$@" "$pelixar" </dev/null >"$work/pelixar.out" 2>"$work/pelixar.err" &
+    env SDL_VIDEODRIVER=x11 "$@" "$pelixar" "${pelixar_args[@]}" </dev/null >"$work/pelixar.out" \
+        2>"$work/pelixar.err" &
     pelixar_pid=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pelixar_pid" | head -n 1) ||
         fail "the window did not appear within 10 s"
@@ -119,6 +122,16 @@ await_exit() {
     pelixar_pid=
     [ "$status" -eq 0 ] || fail "pelixar exited with status $status after $what, expected 0"
     [ ! -s "$work/pelixar.err" ] || fail "pelixar wrote to standard error after $what"
+}
+
+# Prints the clock ticks the tutor has run, in user and system mode.
+process_ticks() {
+    local stat
+    stat=$(cat "/proc/$pelixar_pid/stat") || fail "pelixar is no longer running"
+    # Fields 14 and 15, counted after the command name in parentheses.
+    local -a fields
+    read -r -a fields <<<"${stat##*) }"
+    echo $((fields[11] + fields[12]))
 }
 
 # Prints the window's geometry as WIDTHxHEIGHT+X+Y.
