@@ -7,6 +7,10 @@
 // the keypad types that byte when Alt is released (Alt+248 gives "°"). When
 // the program ends ("-") the page says so and offers a new run.
 //
+// The voice (voice.js) speaks what the lesson hands over to be read aloud. It
+// is off unless the address asks for it (?voce=1); F2 and the "voce" button
+// switch it on and off, F3 says the last utterance again.
+//
 // window.pelixarPage tells how the run goes, for a look from the browser's
 // console and for the browser test.
 "use strict";
@@ -28,6 +32,8 @@
     const ended = document.getElementById("ended");
     const failed = document.getElementById("failed");
     const restart = document.getElementById("restart");
+    const voiceButton = document.getElementById("voice");
+    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
 
     const page = {
         status: "loading", // then "running", "ended" or "failed"
@@ -38,6 +44,7 @@
         points: 0,
         errors: 0,
         cursor: { row: 1, column: 1 }, // the cell the typing cursor is drawn on
+        voice: "off", // or "on"
     };
     window.pelixarPage = page;
 
@@ -51,6 +58,16 @@
     // Some systems type the character of an Alt number themselves; the number
     // alone counts, so text that comes before the next key press is dropped.
     let dropTextUntilKeyDown = false;
+
+    function showVoice() {
+        page.voice = voice.on ? "on" : "off";
+        voiceButton.setAttribute("aria-pressed", String(voice.on));
+    }
+
+    function toggleVoice() {
+        voice.toggle();
+        showVoice();
+    }
 
     function cssColour(rgb) {
         return "#" + rgb.toString(16).padStart(6, "0");
@@ -154,12 +171,23 @@
             return;
         }
         dropTextUntilKeyDown = false;
+        voice.userActed();
         if (event.key === "Enter") {
             event.preventDefault();
             if (!event.altKey) {
                 push(enterCode);
             } else if (!event.repeat) {
                 toggleFullScreen();
+            }
+        } else if (event.key === "F2" || event.key === "F3") {
+            event.preventDefault();
+            if (event.repeat) {
+                return;
+            }
+            if (event.key === "F2") {
+                toggleVoice();
+            } else {
+                voice.repeat();
             }
         } else if (event.key === "F11") {
             event.preventDefault();
@@ -248,6 +276,7 @@
         }
     });
     document.addEventListener("pointerdown", (event) => {
+        voice.userActed();
         if (page.status === "running") {
             event.preventDefault();
             typing.focus();
@@ -257,14 +286,24 @@
     window.addEventListener("blur", () => {
         altNumber = null;
     });
+    // A click on the button, not a key, so that the typing field keeps the keys.
+    voiceButton.addEventListener("click", () => {
+        toggleVoice();
+        typing.focus();
+    });
     restart.addEventListener("click", () => {
         if (page.status === "ended") {
             run();
         }
     });
 
+    if (new URLSearchParams(window.location.search).get("voce") === "1") {
+        voice.switchOn();
+    }
+    showVoice();
     showOnly(loading);
-    createPelixarCore({ pelixarHost: { show, nextKey }, onAbort: fail }).then((instance) => {
+    const say = (text) => voice.say(text);
+    createPelixarCore({ pelixarHost: { show, nextKey, say }, onAbort: fail }).then((instance) => {
         core = instance;
         run();
     }, fail);

@@ -3,7 +3,9 @@
 // synthesis, in Italian. Off until switched on; switching on says "voce
 // attiva", switching off stops at once and says nothing. A new utterance stops
 // the one before. Without speech synthesis in the browser, switching on says
-// so once in the console and the page goes on silent.
+// so once in the console and the page goes on silent. A browser that speaks
+// only after the person has touched the page (?voce=1 at the title) has the
+// refused utterance said at the first key or touch, through userActed().
 "use strict";
 
 // synthesis and Utterance are the browser's speechSynthesis and
@@ -16,6 +18,7 @@ function createPelixarVoice(synthesis, Utterance) {
     let on = false;
     let warned = false;
     let lastUtterance = "";
+    let refused = null; // an utterance the browser would not say yet
 
     function italianVoice() {
         const voices = typeof synthesis.getVoices === "function" ? synthesis.getVoices() : [];
@@ -28,6 +31,11 @@ function createPelixarVoice(synthesis, Utterance) {
         }
         synthesis.cancel();
         const utterance = new Utterance(text);
+        utterance.onerror = (event) => {
+            if (event.error === "not-allowed") {
+                refused = text;
+            }
+        };
         utterance.lang = "it-IT";
         utterance.rate = rate;
         const voice = italianVoice();
@@ -46,6 +54,13 @@ function createPelixarVoice(synthesis, Utterance) {
         say(text) {
             lastUtterance = text;
             if (on) {
+                speak(text);
+            }
+        },
+        userActed() {
+            if (on && refused !== null) {
+                const text = refused;
+                refused = null;
                 speak(text);
             }
         },

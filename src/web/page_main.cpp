@@ -2,15 +2,22 @@
 // its title screen to the command word "-", and pelixar_typed_byte turns a
 // typed character into the code page 437 byte the program reads. The page may
 // call pelixar_run again after it has returned, for a new run from the start.
+// What the lesson would read aloud goes to the page's say(), which speaks it
+// when the voice is on (web/voice.js).
 
 #include <emscripten/emscripten.h>
 
 #include <memory>
+#include <string>
 
 #include "lesson/lesson.hpp"
+#include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
 #include "screen/cp437.hpp"
 #include "web/page_keyboard.hpp"
+
+// The page's host object is given to the module as Module.pelixarHost.
+EM_JS(void, say_on_page, (const char* utf8), { Module["pelixarHost"].say(UTF8ToString(utf8)); });
 
 extern "C" {
 
@@ -19,7 +26,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void pelixar_run()
 {
     pelixar::PageKeyboard keyboard;
-    const auto lesson = std::make_unique<pelixar::Lesson>(keyboard);
+    pelixar::ReadAloudKeyboard reader(keyboard, [](const std::string& text) { say_on_page(text.c_str()); });
+    const auto lesson = std::make_unique<pelixar::Lesson>(reader);
     keyboard.report_score_of(lesson->state);
     try {
         pelixar::run_program(*lesson);

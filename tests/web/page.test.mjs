@@ -356,3 +356,87 @@ test("'-' ends the program, the page says so, and its button starts a new run", 
     await assertCanvasShows(page, intoAreas);
     await page.close();
 });
+
+// The page's speech, recorded instead of spoken: in the test page alone,
+// speechSynthesis is a recorder of what the page asked it to say.
+async function openRecordingPage(query = "") {
+    const page = await browser.newPage();
+    await page.addInitScript(() => {
+        const asked = [];
+        window.pelixarAskedToSay = asked;
+        class RecordedUtterance {
+            constructor(text) {
+                this.text = text;
+            }
+        }
+        const recorder = {
+            speak: (utterance) => asked.push({ text: utterance.text, lang: utterance.lang }),
+            cancel: () => {},
+            getVoices: () => [],
+        };
+        Object.defineProperty(window, "SpeechSynthesisUtterance", { value: RecordedUtterance, configurable: true });
+        Object.defineProperty(window, "speechSynthesis", { value: recorder, configurable: true });
+    });
+    await page.goto(siteUrl + query);
+    await waitUntilIdle(page);
+    return page;
+}
+
+async function askedToSay(page) {
+    return page.evaluate(() => window.pelixarAskedToSay.map((utterance) => utterance.text));
+}
+
+// What pelixar-headless --voce prints for the same keys, without "voce: ".
+function headlessUtterances(keys) {
+    return headlessRun(keys, "--voce")
+        .stdout.toString("utf8")
+        .split("\n")
+        .filter((line) => line.startsWith("voce: "))
+        .map((line) => line.slice("voce: ".length));
+}
+
+test("with ?voce=1 the page says, in Italian, what the headless driver's --voce prints", async () => {
+    const page = await openRecordingPage("?voce=1");
+    // The areas: a wrong answer, its right-answer panel, the right answer.
+    const keys = intoAreas + areasOpening + "7\n\n\n16\n";
+    await typeKeys(page, keys);
+    const expected = headlessUtterances(keys);
+    // The title, the menu, the demo question, five Enter waits, the question,
+    // the report, the panel, the question again and its Enter wait.
+    assert.equal(expected.length, 13);
+    assert.deepEqual(await askedToSay(page), ["voce attiva", ...expected]);
+    const languages = await page.evaluate(() => [...new Set(window.pelixarAskedToSay.map((u) => u.lang))]);
+    assert.deepEqual(languages, ["it-IT"]);
+    assert.equal((await pageState(page)).voice, "on");
+    await page.close();
+});
+
+test("F2 and the voce button switch the voice, F3 says the last utterance again, and they type nothing", async () => {
+    const page = await openRecordingPage();
+    const button = page.getByRole("button", { name: "voce" });
+    assert.equal(await button.isVisible(), true);
+    assert.equal(await button.getAttribute("aria-pressed"), "false");
+    assert.deepEqual(await askedToSay(page), [], "the voice is off unless asked for");
+
+    await page.keyboard.press("F2");
+    assert.equal(await button.getAttribute("aria-pressed"), "true");
+    await page.keyboard.press("F3");
+    await typeKeys(page, "\n");
+    const [title, menu] = headlessUtterances("\n");
+    assert.deepEqual(await askedToSay(page), ["voce attiva", title, menu]);
+
+    // Switched off, it says nothing, neither "voce attiva" nor what comes.
+    await page.keyboard.press("F2");
+    await page.keyboard.press("F3");
+    await typeKeys(page, "1\n");
+    assert.equal((await pageState(page)).voice, "off");
+    assert.equal((await askedToSay(page)).length, 3);
+
+    await button.click();
+    await page.keyboard.press("F3");
+    const demoQuestion = headlessUtterances("\n1\n").at(-1);
+    assert.deepEqual((await askedToSay(page)).slice(3), ["voce attiva", demoQuestion]);
+    await waitUntilIdle(page);
+    await assertCanvasShows(page, "\n1\n");
+    await page.close();
+});
