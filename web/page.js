@@ -5,11 +5,20 @@
 // lacks is dropped), Enter and Backspace, key repeat included. Alt+Enter and
 // F11 switch full screen and type nothing; holding Alt while typing a number on
 // the keypad types that byte when Alt is released (Alt+248 gives "°"). When
-// the program ends ("-") the page says so and offers a new run.
+// the program ends ("-") the page says so and offers a new run. Keys typed
+// while the lesson loads are kept, in order, for it.
+//
+// On a touch screen (at the first touch, or from the start where the pointer
+// is coarse) and by its "tastiera" button, the page shows the key panel that
+// the window shows too: the same keys, sending the same bytes, laid out by the
+// lesson's own rules (pelixar_panel_layout) so that the 4:3 picture and the
+// keys never overlap. While it is shown the device's own keyboard stays shut;
+// a physical key press hides it again.
 //
 // The voice (voice.js) speaks what the lesson hands over to be read aloud. It
-// is off unless the address asks for it (?voce=1); F2 and the "voce" button
-// switch it on and off, F3 says the last utterance again.
+// is off unless the address asks for it (?voce=1); F2 and the panel's "voce"
+// key, shown beside the picture with the "tastiera" key, switch it on and off,
+// and F3 says the last utterance again.
 //
 // window.pelixarPage tells how the run goes, for a look from the browser's
 // console and for the browser test.
@@ -23,6 +32,13 @@
     // The key codes the lesson's page keyboard reads besides the bytes 0 to 255.
     const enterCode = 256;
     const backspaceCode = 257;
+    // Keys of at least 44 CSS pixels, a finger's width, 4 pixels apart.
+    const minKey = 44;
+    const keyGap = 4;
+    const panelViews = { toggleOnly: 1, shown: 2 };
+    // A held Backspace of the panel repeats as a physical key does.
+    const repeatDelayMs = 500;
+    const repeatPeriodMs = 50;
 
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d", { alpha: false });
@@ -32,7 +48,8 @@
     const ended = document.getElementById("ended");
     const failed = document.getElementById("failed");
     const restart = document.getElementById("restart");
-    const voiceButton = document.getElementById("voice");
+    const panel = document.getElementById("panel");
+    const stage = document.getElementById("stage");
     const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
 
     const page = {
@@ -44,12 +61,23 @@
         points: 0,
         errors: 0,
         cursor: { row: 1, column: 1 }, // the cell the typing cursor is drawn on
+        panelShown: false,
+        layout: null, // where the picture and the keys stand, in CSS pixels
         voice: "off", // or "on"
     };
     window.pelixarPage = page;
 
     let core = null;
     let keys = [];
+    // What is typed while the lesson loads: key codes, and typed text that
+    // becomes bytes once the lesson can say which.
+    let earlyInput = [];
+    let panelKeys = []; // the panel's keys, from the lesson's description
+    let buttons = [];
+    let shifted = false;
+    let touched = false;
+    let repeatTimer = null;
+    let backspaceHeld = false;
     let keyWaiter = null;
     let cursorColour = "#ffffff";
     let blinkStart = performance.now();
@@ -58,16 +86,6 @@
     // Some systems type the character of an Alt number themselves; the number
     // alone counts, so text that comes before the next key press is dropped.
     let dropTextUntilKeyDown = false;
-
-    function showVoice() {
-        page.voice = voice.on ? "on" : "off";
-        voiceButton.setAttribute("aria-pressed", String(voice.on));
-    }
-
-    function toggleVoice() {
-        voice.toggle();
-        showVoice();
-    }
 
     function cssColour(rgb) {
         return "#" + rgb.toString(16).padStart(6, "0");
@@ -92,8 +110,17 @@
         page.frames++;
         if (page.startUpMs === null) {
             page.startUpMs = performance.now();
+            keepForOfflineUse();
         }
         draw();
+    }
+
+    // Served by a web server, the page keeps itself for use with no network;
+    // asked only once the title is shown, so that it does not hold it back.
+    function keepForOfflineUse() {
+        if ("serviceWorker" in navigator && window.pelixarEmbeddedWasm === undefined && /^https?:$/.test(location.protocol)) {
+            navigator.serviceWorker.register("service-worker.js").catch(() => {});
+        }
     }
 
     function cursorLit() {
@@ -129,6 +156,10 @@
     }
 
     function push(code) {
+        if (page.status === "loading") {
+            earlyInput.push(code);
+            return;
+        }
         if (page.status !== "running") {
             return;
         }
@@ -146,6 +177,10 @@
     }
 
     function typeText(text) {
+        if (page.status === "loading") {
+            earlyInput.push(text);
+            return;
+        }
         for (const character of text) {
             const byte = core._pelixar_typed_byte(character.codePointAt(0));
             if (byte >= 0) {
@@ -166,8 +201,12 @@
     }
 
     function onKeyDown(event) {
+        // A physical key means a keyboard is there: the panel makes room again.
+        if (page.panelShown && !event.isComposing) {
+            showPanel(false);
+        }
         // Keys that an input method is composing with are its own.
-        if (page.status !== "running" || event.isComposing) {
+        if ((page.status !== "running" && page.status !== "loading") || event.isComposing) {
             return;
         }
         dropTextUntilKeyDown = false;
@@ -227,7 +266,7 @@
         }
         const text = typing.value;
         typing.value = "";
-        if (page.status === "running" && !dropTextUntilKeyDown) {
+        if ((page.status === "running" || page.status === "loading") && !dropTextUntilKeyDown) {
             typeText(text);
         }
     }
@@ -236,15 +275,195 @@
         for (const other of [canvas, loading, ended, failed]) {
             other.hidden = other !== element;
         }
+        panel.hidden = element !== canvas;
+    }
+
+    function place(element, [x, y, width, height]) {
+        element.style.left = `${x}px`;
+        element.style.top = `${y}px`;
+        element.style.width = `${width}px`;
+        element.style.height = `${height}px`;
+    }
+
+    // Puts the picture and the keys where the lesson's layout says, in the
+    // part of the page that the device's own keyboard (when open) leaves free.
+    // The lesson's functions are called directly, not through ccall, which
+    // would take the lesson's wait for a key for a wait of its own.
+    function layOut() {
+        if (core === null) {
+            return;
+        }
+        const viewport = window.visualViewport;
+        const width = Math.floor(viewport ? viewport.width : window.innerWidth);
+        const height = Math.floor(viewport ? viewport.height : window.innerHeight);
+        const view = page.panelShown ? panelViews.shown : panelViews.toggleOnly;
+        const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, view, minKey, keyGap)));
+        if (viewport) {
+            place(stage, [viewport.offsetLeft, viewport.offsetTop, width, height]);
+        }
+        place(canvas, layout.picture);
+        panel.style.fontSize = `${Math.round(layout.unit * 0.42)}px`;
+        const shown = new Set();
+        for (const [index, rect] of layout.keys) {
+            place(buttons[index], rect);
+            shown.add(index);
+        }
+        buttons.forEach((button, index) => {
+            button.hidden = !shown.has(index);
+        });
+        page.layout = layout;
+    }
+
+    // Letters show their capitals while Shift is on; a character key is
+    // named by its label, the others by their name.
+    function relabel() {
+        panelKeys.forEach((key, index) => {
+            const button = buttons[index];
+            button.textContent = shifted ? key.shiftedLabel : key.label;
+            if (key.kind === "character" && key.label !== "") {
+                button.removeAttribute("aria-label");
+            } else {
+                button.setAttribute("aria-label", key.name);
+            }
+            if (key.kind === "shift") {
+                button.setAttribute("aria-pressed", String(shifted));
+            }
+            if (key.kind === "toggle") {
+                button.setAttribute("aria-expanded", String(page.panelShown));
+            }
+            if (key.kind === "voice") {
+                button.setAttribute("aria-pressed", String(voice.on));
+            }
+        });
+    }
+
+    function toggleVoice() {
+        voice.toggle();
+        page.voice = voice.on ? "on" : "off";
+        relabel();
+    }
+
+    function stopRepeat() {
+        clearTimeout(repeatTimer);
+        clearInterval(repeatTimer);
+        repeatTimer = null;
+    }
+
+    function showPanel(shown) {
+        page.panelShown = shown;
+        shifted = false;
+        stopRepeat();
+        // The device's own keyboard stays shut while the panel types.
+        if (shown) {
+            typing.setAttribute("inputmode", "none");
+        } else {
+            typing.removeAttribute("inputmode");
+        }
+        relabel();
+        layOut();
+    }
+
+    function press(index) {
+        const key = panelKeys[index];
+        switch (key.kind) {
+            case "character":
+                push(shifted ? key.shiftedByte : key.byte);
+                // Shift holds for one character, as on a phone.
+                if (shifted) {
+                    shifted = false;
+                    relabel();
+                }
+                break;
+            case "enter":
+                push(enterCode);
+                break;
+            case "backspace":
+                push(backspaceCode);
+                break;
+            case "shift":
+                shifted = !shifted;
+                relabel();
+                break;
+            case "toggle":
+                showPanel(!page.panelShown);
+                break;
+            case "voice":
+                toggleVoice();
+                break;
+        }
+    }
+
+    // A held Backspace types once at once, then again after a delay, as a
+    // physical key repeats.
+    function holdBackspace(index) {
+        backspaceHeld = true;
+        press(index);
+        stopRepeat();
+        repeatTimer = setTimeout(() => {
+            repeatTimer = setInterval(() => push(backspaceCode), repeatPeriodMs);
+        }, repeatDelayMs);
+    }
+
+    function makePanel() {
+        panelKeys = JSON.parse(core.UTF8ToString(core._pelixar_panel_description())).keys;
+        buttons = panelKeys.map((key, index) => {
+            const button = document.createElement("button");
+            button.type = "button";
+            button.className = "key";
+            button.dataset.kind = key.kind;
+            button.hidden = true;
+            // The text field keeps the focus, so that a physical keyboard
+            // still types; a click (from a screen reader too) presses the key.
+            button.addEventListener("pointerdown", (event) => {
+                event.preventDefault();
+                event.stopPropagation();
+                if (key.kind === "backspace") {
+                    holdBackspace(index);
+                }
+            });
+            for (const end of ["pointerup", "pointercancel", "pointerleave"]) {
+                button.addEventListener(end, stopRepeat);
+            }
+            button.addEventListener("click", () => {
+                if (key.kind === "backspace" && backspaceHeld) {
+                    backspaceHeld = false;
+                    return;
+                }
+                press(index);
+            });
+            panel.append(button);
+            return button;
+        });
+        relabel();
+    }
+
+    // Keys typed while the lesson loaded, as the lesson's key codes.
+    function takeEarlyInput() {
+        const codes = [];
+        for (const item of earlyInput) {
+            if (typeof item === "number") {
+                codes.push(item);
+                continue;
+            }
+            for (const character of item) {
+                const byte = core._pelixar_typed_byte(character.codePointAt(0));
+                if (byte >= 0) {
+                    codes.push(byte);
+                }
+            }
+        }
+        earlyInput = [];
+        return codes;
     }
 
     function run() {
-        keys = [];
+        keys = takeEarlyInput();
         keyWaiter = null;
-        page.queuedKeys = 0;
+        page.queuedKeys = keys.length;
         page.waitingForKey = false;
         page.status = "running";
         showOnly(canvas);
+        layOut();
         typing.focus();
         core.ccall("pelixar_run", null, [], [], { async: true }).then(
             () => {
@@ -277,19 +496,22 @@
     });
     document.addEventListener("pointerdown", (event) => {
         voice.userActed();
-        if (page.status === "running") {
+        if (event.pointerType !== "mouse" && !touched) {
+            touched = true;
+            if (core !== null && !page.panelShown) {
+                showPanel(true);
+            }
+        }
+        if (page.status === "running" || page.status === "loading") {
             event.preventDefault();
             typing.focus();
         }
     });
+    window.addEventListener("resize", layOut);
+    window.visualViewport?.addEventListener("resize", layOut);
     // The release of Alt may never reach a page that lost the focus.
     window.addEventListener("blur", () => {
         altNumber = null;
-    });
-    // A click on the button, not a key, so that the typing field keeps the keys.
-    voiceButton.addEventListener("click", () => {
-        toggleVoice();
-        typing.focus();
     });
     restart.addEventListener("click", () => {
         if (page.status === "ended") {
@@ -297,14 +519,30 @@
         }
     });
 
+    // The one-file page carries the lesson's WebAssembly in itself, gzipped
+    // and in base64, since a page opened from a file may fetch nothing.
+    async function embeddedWasm() {
+        const packed = window.pelixarEmbeddedWasm;
+        if (packed === undefined) {
+            return {};
+        }
+        const bytes = Uint8Array.from(atob(packed), (c) => c.charCodeAt(0));
+        const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("gzip"));
+        return { wasmBinary: await new Response(stream).arrayBuffer() };
+    }
+
     if (new URLSearchParams(window.location.search).get("voce") === "1") {
         voice.switchOn();
+        page.voice = "on";
     }
-    showVoice();
     showOnly(loading);
-    const say = (text) => voice.say(text);
-    createPelixarCore({ pelixarHost: { show, nextKey, say }, onAbort: fail }).then((instance) => {
-        core = instance;
-        run();
-    }, fail);
+    typing.focus();
+    embeddedWasm()
+        .then((wasm) => createPelixarCore({ pelixarHost: { show, nextKey, say: (text) => voice.say(text) }, onAbort: fail, ...wasm }))
+        .then((instance) => {
+            core = instance;
+            makePanel();
+            showPanel(touched || window.matchMedia("(pointer: coarse)").matches);
+            run();
+        }, fail);
 })();

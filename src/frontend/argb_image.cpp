@@ -16,16 +16,6 @@ namespace pelixar {
 
 namespace {
 
-constexpr std::uint32_t argb(Rgb colour)
-{
-    return 0xFF000000U | static_cast<std::uint32_t>(colour[0]) << 16U |
-           static_cast<std::uint32_t>(colour[1]) << 8U | colour[2];
-}
-
-}  // namespace
-
-namespace {
-
 using Colours = std::array<std::uint32_t, 4>;
 
 // Four pixels at a time through a table of every run of four colour numbers:

@@ -11,9 +11,17 @@
 #include <optional>
 
 #include "frontend/view_layout.hpp"
+#include "screen/palette.hpp"
 #include "screen/surface.hpp"
 
 namespace pelixar {
+
+// A colour as an opaque ARGB8888 pixel.
+constexpr std::uint32_t argb(Rgb colour)
+{
+    return 0xFF000000U | static_cast<std::uint32_t>(colour[0]) << 16U |
+           static_cast<std::uint32_t>(colour[1]) << 8U | colour[2];
+}
 
 inline constexpr std::size_t argb_image_pixels = static_cast<std::size_t>(surface_width) * surface_height;
 

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "frontend/argb_image.hpp"
+#include "frontend/key_panel.hpp"
+#include "frontend/panel_image.hpp"
 #include "frontend/sdl_voice.hpp"
 #include "frontend/view_layout.hpp"
 #include "screen/cp437.hpp"
@@ -27,6 +29,9 @@ namespace pelixar {
 namespace {
 
 constexpr Uint64 blink_period_ms = 530;
+// A held Backspace of the key panel repeats as a physical key does.
+constexpr Uint64 repeat_delay_ms = 500;
+constexpr Uint64 repeat_period_ms = 50;
 
 // SDL's stand-in drivers, which show nothing: with one of them the pupil
 // would face a program that runs where no one can see it.
@@ -193,13 +198,14 @@ WindowPtr open_window()
     return window;
 }
 
-// Paints box of the window surface from the image shown in rect, then hands
-// just that box to the display.
-void show_box(SDL_Window* window, SDL_Surface* output, const std::uint32_t* image, int background,
-              ShownRect rect, ShownRect box, std::vector<std::uint32_t>& painted)
+// Paints box of the window surface from the image and the key panel as the
+// layout places them, then hands just that box to the display.
+void show_box(SDL_Window* window, SDL_Surface* output, const std::uint32_t* image, const ViewLayout& layout,
+              const PanelLook& look, ShownRect box, std::vector<std::uint32_t>& painted)
 {
     painted.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
-    paint_output(image, background, rect, box, painted.data());
+    paint_output(image, look.background, layout.picture, box, painted.data());
+    paint_panel(layout, look, box, painted.data());
     auto* const target = static_cast<std::uint8_t*>(output->pixels) +
                          static_cast<std::ptrdiff_t>(box.y) * output->pitch +
                          static_cast<std::ptrdiff_t>(box.x) * output->format->BytesPerPixel;
@@ -270,10 +276,17 @@ struct SdlWindow::Impl {
     void on_key_down(const SDL_KeyboardEvent& key);
     void on_key_up(const SDL_KeyboardEvent& key);
     void on_window_event(const SDL_WindowEvent& event);
+    void on_button_down(const SDL_MouseButtonEvent& button);
+    void release_panel_key();
+    void press_panel_key(int index);
+    void set_panel(PanelView shown);
+    void repeat_held_key();
+    [[nodiscard]] ViewLayout layout_for(const SDL_Surface& output) const;
     void type_text(std::string_view utf8);
     void push(Key key);
     void toggle_full_screen();
     [[nodiscard]] Uint64 blink_age() const { return SDL_GetTicks64() - blink_start; }
+    [[nodiscard]] std::optional<int> key_under(int x, int y) const;
 
     SdlLibrary library;
     WindowPtr window;
@@ -290,6 +303,11 @@ struct SdlWindow::Impl {
     std::vector<std::uint32_t> painted;
     std::function<void()> frame_shown;
     SdlVoice* voice = nullptr;
+    PanelView panel = PanelView::hidden;
+    ViewLayout layout;  // where the picture and the panel were last drawn
+    PanelLook look;
+    bool panel_changed = false;
+    Uint64 repeat_at = 0;  // when a held Backspace of the panel next repeats; 0 when none is held
 };
 
 SdlWindow::Impl::Impl(std::function<void()> on_frame_shown) : frame_shown(std::move(on_frame_shown))
@@ -325,20 +343,24 @@ void SdlWindow::Impl::show(const Surface& screen)
         return;
     }
     const int background = screen.background_colour();
-    const ShownRect rect = shown_rect(output->w, output->h);
     const bool whole = needs_show || output != shown.output || output->w != shown.width ||
                        output->h != shown.height || background != shown.background;
-    ShownRect box{0, 0, output->w, output->h};
-    if (!whole) {
-        const std::optional<SurfaceBox> changed = changed_box(shown.image.data(), image.data());
-        if (!changed) {
-            return;
+    look.background = background;
+    if (whole) {
+        layout = layout_for(*output);
+        show_box(window.get(), output, image.data(), layout, look, {0, 0, output->w, output->h}, painted);
+    } else {
+        if (panel_changed) {
+            show_box(window.get(), output, image.data(), layout, look, layout.panel, painted);
         }
-        box = output_box(rect, *changed);
+        if (const std::optional<SurfaceBox> changed = changed_box(shown.image.data(), image.data())) {
+            show_box(window.get(), output, image.data(), layout, look, output_box(layout.picture, *changed),
+                     painted);
+        }
     }
-    show_box(window.get(), output, image.data(), background, rect, box, painted);
     shown = {image, background, output, output->w, output->h};
     needs_show = false;
+    panel_changed = false;
     if (frame_shown) {
         frame_shown();
     }
@@ -354,9 +376,13 @@ void SdlWindow::Impl::show(const Surface& screen)
 // takes every event already queued.
 void SdlWindow::Impl::wait_for_events()
 {
-    const auto until_blink = static_cast<int>(blink_period_ms - blink_age() % blink_period_ms);
+    auto timeout = static_cast<int>(blink_period_ms - blink_age() % blink_period_ms);
+    if (repeat_at != 0) {
+        timeout = std::min(timeout, static_cast<int>(repeat_at - std::min(repeat_at, SDL_GetTicks64())));
+    }
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, until_blink) == 0) {
+    if (SDL_WaitEventTimeout(&event, timeout) == 0) {
+        repeat_held_key();
         return;
     }
     handle(event);
@@ -385,6 +411,20 @@ void SdlWindow::Impl::handle(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         on_window_event(event.window);
         break;
+    // Touches come as clicks too: SDL makes them so, and so do interactive
+    // whiteboards.
+    case SDL_MOUSEBUTTONDOWN:
+        on_button_down(event.button);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        release_panel_key();
+        break;
+    case SDL_MOUSEMOTION:
+        // A finger that slides off a held key lets it go.
+        if (look.pressed && key_under(event.motion.x, event.motion.y) != look.pressed) {
+            release_panel_key();
+        }
+        break;
     default:
         break;
     }
@@ -392,6 +432,10 @@ void SdlWindow::Impl::handle(const SDL_Event& event)
 
 void SdlWindow::Impl::on_key_down(const SDL_KeyboardEvent& key)
 {
+    // A physical key means a keyboard is there: the panel makes room again.
+    if (panel == PanelView::shown) {
+        set_panel(PanelView::hidden);
+    }
     const bool alt_held = (key.keysym.mod & KMOD_ALT) != 0;
     if (alt_held && key.repeat == 0) {
         if (const auto digit = keypad_digit(key.keysym.scancode)) {
@@ -457,6 +501,102 @@ void SdlWindow::Impl::on_window_event(const SDL_WindowEvent& event)
     default:
         break;
     }
+}
+
+// A click or a touch shows the panel; once shown, it presses the key under it.
+void SdlWindow::Impl::on_button_down(const SDL_MouseButtonEvent& button)
+{
+    if (button.button != SDL_BUTTON_LEFT) {
+        return;
+    }
+    if (panel == PanelView::hidden) {
+        set_panel(PanelView::shown);
+        return;
+    }
+    if (const auto index = key_under(button.x, button.y)) {
+        press_panel_key(*index);
+    }
+}
+
+// Window coordinates are turned into output pixels, which differ on high-DPI
+// screens.
+std::optional<int> SdlWindow::Impl::key_under(int x, int y) const
+{
+    int window_width = 0;
+    SDL_GetWindowSize(window.get(), &window_width, nullptr);
+    const float scale = static_cast<float>(shown.width) / static_cast<float>(std::max(1, window_width));
+    return key_at(layout, static_cast<int>(static_cast<float>(x) * scale),
+                  static_cast<int>(static_cast<float>(y) * scale));
+}
+
+void SdlWindow::Impl::press_panel_key(int index)
+{
+    const PanelKey& key = panel_keys()[static_cast<std::size_t>(index)];
+    look.pressed = index;
+    panel_changed = true;
+    switch (key.kind) {
+    case PanelKeyKind::shift:
+        look.shifted = !look.shifted;
+        return;
+    case PanelKeyKind::toggle:
+        look.pressed.reset();
+        set_panel(PanelView::hidden);
+        return;
+    case PanelKeyKind::voice:
+        if (voice != nullptr) {
+            voice->toggle();
+        }
+        return;
+    case PanelKeyKind::backspace:
+        repeat_at = SDL_GetTicks64() + repeat_delay_ms;
+        break;
+    case PanelKeyKind::character:
+    case PanelKeyKind::enter:
+        break;
+    }
+    if (const auto sent = key_sent(index, look.shifted)) {
+        push(*sent);
+    }
+    // Shift holds for one character, as on a phone.
+    if (key.kind == PanelKeyKind::character) {
+        look.shifted = false;
+    }
+}
+
+void SdlWindow::Impl::release_panel_key()
+{
+    repeat_at = 0;
+    if (look.pressed) {
+        look.pressed.reset();
+        panel_changed = true;
+    }
+}
+
+void SdlWindow::Impl::repeat_held_key()
+{
+    if (repeat_at != 0 && SDL_GetTicks64() >= repeat_at) {
+        push(Key::backspace());
+        repeat_at += repeat_period_ms;
+    }
+}
+
+void SdlWindow::Impl::set_panel(PanelView shown_view)
+{
+    panel = shown_view;
+    release_panel_key();
+    look.shifted = false;
+    needs_show = true;
+}
+
+ViewLayout SdlWindow::Impl::layout_for(const SDL_Surface& output) const
+{
+    float dots_per_inch = 0;
+    if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window.get()), 0), &dots_per_inch, nullptr,
+                          nullptr) != 0) {
+        dots_per_inch = 0;
+    }
+    const int min_key = min_key_pixels(dots_per_inch);
+    return lay_out_view(output.w, output.h, panel, min_key, window_key_gap(min_key));
 }
 
 void SdlWindow::Impl::type_text(std::string_view utf8)

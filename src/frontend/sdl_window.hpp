@@ -9,6 +9,12 @@
 // voice given, F2 switches it on and off and F3 says the last utterance again;
 // neither types anything.
 //
+// A click or a touch (interactive whiteboards send touches as clicks) shows
+// the on-screen key panel (frontend/key_panel.hpp) beside or below the
+// picture, which shrinks to make room and stays 4:3; a click on a key types
+// its byte as the physical key does, and a held Backspace repeats. A physical
+// key, Escape or the panel's "tastiera" key hides it again.
+//
 // SDL stays behind this interface: the header names none of its types.
 #pragma once
 

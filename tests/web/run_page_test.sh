@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the web page, installs the browser test's one npm package when it is
-# missing, and runs the test against the headless driver given as $1.
+# Builds the web page, installs the browser tests' one npm package when it is
+# missing, and runs the tests against the headless driver given as $1.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 headless=$1
@@ -10,4 +10,4 @@ cd "$top/tests/web"
 if [ ! -d node_modules/playwright-core ]; then
     npm ci --no-audit --no-fund --loglevel=error
 fi
-PELIXAR_HEADLESS="$headless" exec node --test page.test.mjs </dev/null
+PELIXAR_HEADLESS="$headless" exec node --test page.test.mjs panel.test.mjs site.test.mjs voice.test.mjs </dev/null

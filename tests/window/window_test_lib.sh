@@ -124,7 +124,7 @@ await_exit() {
     [ ! -s "$work/pelixar.err" ] || fail "pelixar wrote to standard error after $what"
 }
 
-# Prints the clock ticks the tutor has run, in user and system mode.
+# Prints the clock ticks the process has run, in user and system mode.
 process_ticks() {
     local stat
     stat=$(cat "/proc/$pelixar_pid/stat") || fail "pelixar is no longer running"

@@ -1,0 +1,188 @@
+// The page's key panel in headless Chromium with touch emulation: the keys are
+// tapped, as on a tablet, and what the canvas shows is compared, pixel by
+// pixel, with what the headless driver draws for the same keys. At the sizes
+// of phones, a tablet and a whiteboard the picture and the keys never
+// overlap, the picture keeps 4:3 and every key is at least 44 CSS pixels.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+    assertCanvasShows,
+    headlessPoints,
+    headlessTextRow,
+    pageState,
+    startBrowser,
+    waitUntilIdle,
+} from "./support.mjs";
+
+const minKey = 44;
+
+let session;
+
+before(async () => {
+    session = await startBrowser();
+});
+
+after(async () => {
+    await session?.close();
+});
+
+async function openTouchPage(viewport) {
+    const context = await session.browser.newContext({
+        viewport,
+        deviceScaleFactor: 1,
+        hasTouch: true,
+        serviceWorkers: "block",
+    });
+    const page = await context.newPage();
+    await page.goto(session.siteUrl);
+    await waitUntilIdle(page);
+    return { context, page };
+}
+
+function key(page, name) {
+    return page.getByRole("button", { name, exact: true });
+}
+
+// The buttons' names for the keys as the headless driver reads them.
+function keyName(character) {
+    return { "\n": "INVIO", "\b": "cancella", " ": "spazio" }[character] ?? character;
+}
+
+// Taps the keys of text one at a time; a capital is Shift, then its key.
+async function tapKeys(page, text) {
+    for (const character of text) {
+        if (character !== character.toLowerCase()) {
+            await key(page, "maiuscole").tap();
+        }
+        await key(page, keyName(character)).tap();
+    }
+    await waitUntilIdle(page);
+}
+
+// Holds a key down with a finger for a while, as a pupil holds Backspace.
+async function holdKey(page, context, name, ms) {
+    const box = await key(page, name).boundingBox();
+    const touch = { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: [touch] });
+    await page.waitForTimeout(ms);
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await waitUntilIdle(page);
+}
+
+function overlaps(a, b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The 22 angles of the angles exercise, each named and measured.
+const angleAnswers = [
+    ["r", "90"], ["r", "90"], ["r", "90"], ["r", "90"], ["r", "90"], ["a", "45"], ["a", "45"], ["r", "90"],
+    ["r", "90"], ["a", "45"], ["a", "45"], ["a", "45"], ["a", "45"], ["a", "45"], ["o", "135"], ["a", "45"],
+    ["r", "90"], ["a", "45"], ["r", "90"], ["a", "45"], ["a", "45"], ["o", "135"],
+];
+
+test("the angles exercise answered by taps alone looks as in the headless driver", async () => {
+    const { context, page } = await openTouchPage({ width: 1024, height: 768 });
+    assert.equal((await pageState(page)).panelShown, true, "a touch screen shows the panel from the start");
+    assert.equal(await page.locator("#typing").getAttribute("inputmode"), "none");
+    const fontSize = await page.locator("#typing").evaluate((field) => parseFloat(getComputedStyle(field).fontSize));
+    assert.ok(fontSize >= 16, `the typing field's text is ${fontSize} px: a phone would zoom in`);
+
+    // At the demo question an "è" is typed and taken back.
+    await tapKeys(page, "\n5\nè\bn\n");
+    let keys = "\n5\nè\bn\n";
+    await assertCanvasShows(page, session.scratch, keys);
+
+    // The first kind with Shift, its capital; then a measure whose 999 a held
+    // Backspace takes back, repeating.
+    await tapKeys(page, "R\n999");
+    await holdKey(page, context, "cancella", 1200);
+    keys += "R\n999\b\b\b";
+    await assertCanvasShows(page, session.scratch, keys);
+    await tapKeys(page, "90°\n");
+    keys += "90°\n";
+    assert.equal((await pageState(page)).points, 200);
+
+    for (const [kind, measure] of angleAnswers.slice(1)) {
+        await tapKeys(page, `${kind}\n${measure}°\n`);
+        keys += `${kind}\n${measure}°\n`;
+    }
+    await assertCanvasShows(page, session.scratch, keys);
+    await tapKeys(page, "\n");
+    keys += "\n";
+    assert.match(headlessTextRow(keys, 2), /^ nomi delle figure/, "the exercise is over: the menu again");
+    const state = await pageState(page);
+    assert.equal(state.points, headlessPoints(keys));
+    assert.equal(state.points, 22 * 200);
+    await assertCanvasShows(page, session.scratch, keys);
+    await context.close();
+});
+
+for (const viewport of [
+    { width: 390, height: 844 },
+    { width: 844, height: 390 },
+    { width: 1024, height: 768 },
+    { width: 1920, height: 1080 },
+]) {
+    test(`at ${viewport.width}x${viewport.height} the keys stand clear of the 4:3 picture`, async () => {
+        const { context, page } = await openTouchPage(viewport);
+        const picture = await page.locator("#screen").boundingBox();
+        assert.ok(Math.abs(picture.width * 3 - picture.height * 4) <= 4, `4:3: ${picture.width}x${picture.height}`);
+        const keys = await page.locator(".key:visible").all();
+        assert.equal(keys.length, 47, "every key of the panel is shown");
+        const boxes = [];
+        for (const button of keys) {
+            const box = await button.boundingBox();
+            const name = await button.getAttribute("aria-label") ?? await button.textContent();
+            assert.ok(box.width >= minKey && box.height >= minKey, `${name} is ${box.width}x${box.height}`);
+            assert.ok(!overlaps(box, picture), `${name} covers the picture`);
+            assert.ok(box.x >= 0 && box.y >= 0, `${name} is on the page`);
+            assert.ok(box.x + box.width <= viewport.width && box.y + box.height <= viewport.height, `${name} is on the page`);
+            for (const other of boxes) {
+                assert.ok(!overlaps(box, other), `${name} covers another key`);
+            }
+            boxes.push(box);
+        }
+        if (viewport.height > viewport.width) {
+            // Upright, rows 20 to 23 of the picture stand right above the keys.
+            const top = Math.min(...boxes.map((box) => box.y));
+            assert.ok(picture.y + picture.height <= top && top - (picture.y + picture.height) < minKey);
+        }
+
+        // The keyboard button hides the panel: the picture grows and the
+        // button alone stays, with the voice's, beside or below it.
+        await key(page, "tastiera").tap();
+        assert.equal(await page.locator(".key:visible").count(), 2);
+        const bigger = await page.locator("#screen").boundingBox();
+        assert.ok(bigger.width >= picture.width);
+        assert.ok(!overlaps(bigger, await key(page, "tastiera").boundingBox()));
+        assert.ok(!overlaps(bigger, await key(page, "voce").boundingBox()));
+        assert.equal(await page.locator("#typing").getAttribute("inputmode"), null, "the device's keyboard may open");
+        await key(page, "tastiera").tap();
+        assert.equal(await page.locator(".key:visible").count(), 47);
+        await context.close();
+    });
+}
+
+test("with a mouse the button shows the panel, and a physical key hides it and types", async () => {
+    const context = await session.browser.newContext({
+        viewport: { width: 1024, height: 768 },
+        deviceScaleFactor: 1,
+        serviceWorkers: "block",
+    });
+    const page = await context.newPage();
+    await page.goto(session.siteUrl);
+    await waitUntilIdle(page);
+    assert.equal((await pageState(page)).panelShown, false, "with a mouse the panel waits for the button");
+    await page.getByRole("button", { name: "tastiera", exact: true }).click();
+    assert.equal(await page.locator(".key:visible").count(), 47);
+    await page.getByRole("button", { name: "INVIO", exact: true }).click();
+    await page.getByRole("button", { name: "2", exact: true }).click();
+    await page.keyboard.press("Enter");
+    await waitUntilIdle(page);
+    assert.equal((await pageState(page)).panelShown, false);
+    assert.equal(await page.locator(".key:visible").count(), 2);
+    await assertCanvasShows(page, session.scratch, "\n2\n");
+    await context.close();
+});

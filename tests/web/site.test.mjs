@@ -1,0 +1,154 @@
+// The site beyond the page itself, in headless Chromium: the one-file
+// pelixar.html opened from the disk, the served page started again with no
+// network after a first visit, and keys typed while the lesson still loads.
+// Each test notes how long the title screen took to show after navigation.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { cp, readFile, writeFile } from "node:fs/promises";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { fileURLToPath, pathToFileURL } from "node:url";
+
+import { assertCanvasShows, pageState, serve, siteDir, startBrowser, typeKeys, waitUntilIdle } from "./support.mjs";
+
+const finishSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/finish_site.py");
+const serviceWorkerTemplate = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/service-worker.js");
+
+const viewport = { width: 1000, height: 600 };
+const intoAreas = "\n2\nn\n";
+
+let session;
+
+before(async () => {
+    session = await startBrowser();
+});
+
+after(async () => {
+    await session?.close();
+});
+
+// The page waits until its service worker has kept the site and controls it.
+async function awaitServiceWorker(page) {
+    await page.evaluate(async () => {
+        await navigator.serviceWorker.ready;
+        if (!navigator.serviceWorker.controller) {
+            await new Promise((resolve) => navigator.serviceWorker.addEventListener("controllerchange", resolve));
+        }
+    });
+}
+
+// Console errors and uncaught exceptions of a page, as texts.
+function collectErrors(page) {
+    const errors = [];
+    page.on("console", (message) => {
+        if (message.type() === "error") {
+            errors.push(message.text());
+        }
+    });
+    page.on("pageerror", (error) => errors.push(String(error)));
+    return errors;
+}
+
+test("pelixar.html opened from a file shows the title and answers a typed line", async (t) => {
+    const context = await session.browser.newContext({ viewport, deviceScaleFactor: 1, offline: true });
+    const page = await context.newPage();
+    const errors = collectErrors(page);
+    await page.goto(pathToFileURL(path.join(siteDir, "pelixar.html")).href);
+    await waitUntilIdle(page);
+    t.diagnostic(`one file: title shown ${Math.round((await pageState(page)).startUpMs)} ms after navigation`);
+    await assertCanvasShows(page, session.scratch, "");
+    await typeKeys(page, intoAreas);
+    await assertCanvasShows(page, session.scratch, intoAreas);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+test("after a first visit the served page starts and plays with no network", async (t) => {
+    const context = await session.browser.newContext({ viewport, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const errors = collectErrors(page);
+    await page.goto(session.siteUrl);
+    await waitUntilIdle(page);
+    t.diagnostic(`served: title shown ${Math.round((await pageState(page)).startUpMs)} ms after navigation`);
+    await awaitServiceWorker(page);
+    const manifest = await page.evaluate(async () => (await fetch("pelixar.webmanifest")).json());
+    assert.equal(manifest.display, "fullscreen");
+    assert.equal(manifest.lang, "it");
+    for (const icon of manifest.icons) {
+        const size = await page.evaluate(async (src) => {
+            const picture = await createImageBitmap(await (await fetch(src)).blob());
+            return `${picture.width}x${picture.height}`;
+        }, icon.src);
+        assert.equal(size, icon.sizes, icon.src);
+    }
+
+    await context.setOffline(true);
+    await page.reload();
+    await waitUntilIdle(page);
+    await assertCanvasShows(page, session.scratch, "");
+    await typeKeys(page, intoAreas);
+    await assertCanvasShows(page, session.scratch, intoAreas);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+test("keys typed while the lesson loads arrive in order when it starts", async () => {
+    const context = await session.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
+    const page = await context.newPage();
+    // The lesson's WebAssembly comes a second late, as on a slow network.
+    let release;
+    const held = new Promise((resolve) => {
+        release = resolve;
+    });
+    await page.route("**/pelixar-core.wasm", async (route) => {
+        await held;
+        await route.continue();
+    });
+    await page.goto(session.siteUrl);
+    await page.waitForFunction(() => pelixarPage.status === "loading");
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("2");
+    await page.keyboard.press("Enter");
+    await page.keyboard.type("n");
+    await page.keyboard.press("Enter");
+    assert.equal((await pageState(page)).status, "loading");
+    release();
+    await waitUntilIdle(page);
+    await assertCanvasShows(page, session.scratch, intoAreas);
+    await context.close();
+});
+
+test("a new build replaces the kept one: no older page is shown after an update", async () => {
+    const copy = path.join(session.scratch, "site");
+    await cp(siteDir, copy, { recursive: true });
+    const server = await serve(copy);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const context = await session.browser.newContext({ viewport, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    await page.goto(url);
+    await waitUntilIdle(page);
+    await awaitServiceWorker(page);
+    const cachesBefore = await page.evaluate(() => caches.keys());
+    assert.equal(cachesBefore.length, 1);
+
+    // The next build: a page with another title, and the site finished again.
+    const index = path.join(copy, "index.html");
+    await writeFile(index, (await readFile(index, "utf8")).replace("<title>Pelixar</title>", "<title>Pelixar nuovo</title>"));
+    const finish = spawnSync("python3", [finishSite, copy, serviceWorkerTemplate]);
+    assert.equal(finish.status, 0, String(finish.stderr));
+
+    await page.reload();
+    await waitUntilIdle(page);
+    assert.equal(await page.title(), "Pelixar nuovo");
+    // The new worker takes over and deletes the older cache.
+    await page.waitForFunction(async (older) => {
+        const names = await caches.keys();
+        return names.length === 1 && names[0] !== older;
+    }, cachesBefore[0]);
+    await context.setOffline(true);
+    await page.reload();
+    await waitUntilIdle(page);
+    assert.equal(await page.title(), "Pelixar nuovo", "with no network the new page is the one kept");
+    await context.close();
+    await new Promise((resolve) => server.close(resolve));
+});

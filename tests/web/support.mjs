@@ -1,0 +1,200 @@
+// What the browser tests share: the site served from a local server, headless
+// Chromium, the headless driver's pictures of the same keys, and the checks of
+// the canvas against them.
+//
+// Needs build-web/ (scripts/web), the headless driver (PELIXAR_HEADLESS, or
+// build-web-headless/src/app/pelixar-headless) and chromium on PATH.
+import assert from "node:assert/strict";
+import { spawnSync } from "node:child_process";
+import { existsSync, readFileSync } from "node:fs";
+import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { createServer } from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { chromium } from "playwright-core";
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+export const siteDir = process.env.PELIXAR_WEB_DIR ?? path.join(root, "build-web");
+const headlessDriver =
+    process.env.PELIXAR_HEADLESS ?? path.join(root, "build-web-headless/src/app/pelixar-headless");
+
+export const width = 320;
+export const height = 200;
+// The colours of the four colour numbers once the title screen has chosen the
+// blue background.
+export const palette = [
+    [0x00, 0x00, 0xaa],
+    [0x55, 0xff, 0xff],
+    [0xff, 0x55, 0xff],
+    [0xff, 0xff, 0xff],
+];
+const white = palette[3];
+
+function onPath(name) {
+    for (const folder of (process.env.PATH ?? "").split(path.delimiter)) {
+        const candidate = path.join(folder, name);
+        if (folder && existsSync(candidate)) {
+            return candidate;
+        }
+    }
+    return null;
+}
+
+const contentTypes = {
+    ".html": "text/html; charset=utf-8",
+    ".js": "text/javascript; charset=utf-8",
+    ".css": "text/css; charset=utf-8",
+    ".wasm": "application/wasm",
+    ".webmanifest": "application/manifest+json",
+    ".png": "image/png",
+};
+
+export function serve(folder) {
+    const site = createServer(async (request, response) => {
+        const name = new URL(request.url, "http://localhost").pathname.replace(/^\/$/, "/index.html");
+        const file = path.join(folder, path.normalize(name));
+        try {
+            if (!file.startsWith(folder + path.sep)) {
+                throw new Error("outside the site");
+            }
+            const body = await readFile(file);
+            response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream" });
+            response.end(body);
+        } catch {
+            response.writeHead(404);
+            response.end();
+        }
+    });
+    return new Promise((resolve) => site.listen(0, "127.0.0.1", () => resolve(site)));
+}
+
+// The served site, a temporary folder and headless Chromium, for one test file.
+export async function startBrowser() {
+    assert.ok(existsSync(path.join(siteDir, "index.html")), `${siteDir} is not built (scripts/web)`);
+    assert.ok(existsSync(headlessDriver), `${headlessDriver} is not built`);
+    const executablePath = onPath("chromium") ?? onPath("chromium-browser");
+    assert.ok(executablePath, "chromium is not on PATH");
+    const server = await serve(siteDir);
+    const scratch = await mkdtemp(path.join(os.tmpdir(), "pelixar-chromium-"));
+    const args = [
+        "--disable-gpu",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+    ];
+    if (process.getuid?.() === 0) {
+        args.push("--no-sandbox");
+    }
+    const browser = await chromium.launch({ executablePath, headless: true, args });
+    return {
+        browser,
+        scratch,
+        siteUrl: `http://127.0.0.1:${server.address().port}/`,
+        async close() {
+            await browser.close();
+            await new Promise((resolve) => server.close(resolve));
+            await rm(scratch, { recursive: true, force: true });
+        },
+    };
+}
+
+// What the headless driver draws for the same keys: 64,000 colour numbers.
+function headlessRun(keys, ...options) {
+    const run = spawnSync(headlessDriver, options, { input: Buffer.from(keys, "utf8") });
+    assert.equal(run.status, 0, `pelixar-headless failed: ${run.stderr}`);
+    return run;
+}
+
+export function headlessPixels(scratch, keys) {
+    const rawFile = path.join(scratch, "surface.raw");
+    headlessRun(keys, "--raw", rawFile);
+    const pixels = readFileSync(rawFile);
+    assert.equal(pixels.length, width * height);
+    return pixels;
+}
+
+export function headlessTextRow(keys, row) {
+    return headlessRun(keys, "--text").stdout.toString("utf8").split("\n")[row - 1];
+}
+
+// What the headless driver's --voce prints for the same keys, without "voce: ".
+export function headlessUtterances(keys) {
+    return headlessRun(keys, "--voce")
+        .stdout.toString("utf8")
+        .split("\n")
+        .filter((line) => line.startsWith("voce: "))
+        .map((line) => line.slice("voce: ".length));
+}
+
+export function headlessPoints(keys) {
+    const state = headlessRun(keys, "--state").stdout.toString("utf8");
+    return Number(/^points=(.*)$/m.exec(state)[1]);
+}
+
+// The program has read every key typed so far and waits for the next.
+export async function waitUntilIdle(page) {
+    await page.waitForFunction(
+        () => pelixarPage.status === "running" && pelixarPage.waitingForKey && pelixarPage.queuedKeys === 0,
+    );
+}
+
+export async function typeKeys(page, keys) {
+    for (const key of keys) {
+        if (key === "\n") {
+            await page.keyboard.press("Enter");
+        } else if (key === "\b") {
+            await page.keyboard.press("Backspace");
+        } else {
+            await page.keyboard.type(key);
+        }
+    }
+    await waitUntilIdle(page);
+}
+
+export async function pageState(page) {
+    return page.evaluate(() => ({ ...pelixarPage }));
+}
+
+// The canvas's own pixels, as RGBA bytes.
+export async function canvasPixels(page) {
+    const rgba = await page.evaluate(() => {
+        const canvas = document.getElementById("screen");
+        return Array.from(canvas.getContext("2d").getImageData(0, 0, canvas.width, canvas.height).data);
+    });
+    return Uint8Array.from(rgba);
+}
+
+function sameColour(rgba, at, colour) {
+    return rgba[at] === colour[0] && rgba[at + 1] === colour[1] && rgba[at + 2] === colour[2];
+}
+
+function inCursorBar(cursor, x, y) {
+    return (
+        x >= (cursor.column - 1) * 8 && x < cursor.column * 8 && y >= cursor.row * 8 - 2 && y < cursor.row * 8
+    );
+}
+
+// Each surface pixel shows its colour; on the two bottom pixel rows of the
+// typing cursor's cell the blinking cursor may stand in white instead.
+export function assertShows(rgba, expected, cursor) {
+    const wrong = [];
+    for (let y = 0; y < height; y++) {
+        for (let x = 0; x < width; x++) {
+            const at = 4 * (y * width + x);
+            const colour = palette[expected[y * width + x]];
+            const ok = sameColour(rgba, at, colour) || (inCursorBar(cursor, x, y) && sameColour(rgba, at, white));
+            if (!ok) {
+                wrong.push(`(${x},${y}) shows ${rgba.slice(at, at + 3).join(",")}, not ${colour.join(",")}`);
+            }
+        }
+    }
+    assert.deepEqual(wrong.slice(0, 10), [], `${wrong.length} pixels differ`);
+}
+
+export async function assertCanvasShows(page, scratch, keys) {
+    const state = await pageState(page);
+    assertShows(await canvasPixels(page), headlessPixels(scratch, keys), state.cursor);
+}
