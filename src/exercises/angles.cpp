@@ -226,7 +226,7 @@ void draw_angle_fan(Lesson& lesson, int x, int y, int first, int last, int colou
 {
     for (int angle = first; angle <= last; ++angle) {
         lesson.screen.plot_point(x, y, colour);
-        lesson.screen.turtle_draw(FanRay(angle).command());
+        lesson.screen.turtle_draw(FanRay(angle).command(), lesson.turtle_steps);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "screen/keyboard.hpp"
 #include "screen/line_input.hpp"
 #include "screen/surface.hpp"
+#include "screen/turtle.hpp"
 
 namespace pelixar {
 
@@ -18,6 +19,8 @@ struct Lesson {
 
     LessonState state;
     Surface screen;
+    // The turtle's steps, kept from fan to fan: every ray has the same length.
+    TurtleSteps turtle_steps;
     Keyboard& keyboard;
 };
 

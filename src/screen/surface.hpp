@@ -5,34 +5,31 @@
 // Contract: no operation ever writes outside the pixel store, whatever its
 // arguments; the cursor always stays inside the grid (rows 1..25, columns 1..40).
 // Text that passes the last row scrolls the whole surface up one text row.
+//
+// The operations live by subject: set-up and pixels in surface.cpp, text in
+// surface_text.cpp, points, lines and boxes in surface_lines.cpp, the flood fill
+// in surface_fill.cpp and the turtle in turtle.cpp.
 #pragma once
 
 #include <array>
-#include <bitset>
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "screen/geometry.hpp"
+#include "screen/palette.hpp"
+#include "screen/pixel_store.hpp"
+
 namespace pelixar {
 
-inline constexpr int surface_width = 320;
-inline constexpr int surface_height = 200;
 inline constexpr int text_rows = 25;
 inline constexpr int text_columns = 40;
 inline constexpr int cell_size = 8;
-inline constexpr std::size_t pixel_count = std::size_t{surface_width} * surface_height;
 
-using Colour = std::uint8_t;
+class TurtleSteps;
 
 // How print_text leaves the cursor.
 enum class Ending { new_line, stay };
-
-struct Point {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(Point, Point) = default;
-};
 
 struct TextCursor {
     int row = 1;
@@ -53,7 +50,7 @@ public:
 
     // Pixels.
     [[nodiscard]] Colour pixel(int x, int y) const;
-    [[nodiscard]] const std::array<Colour, pixel_count>& pixels() const { return pixels_; }
+    [[nodiscard]] const std::array<Colour, pixel_count>& pixels() const { return pixels_.colours(); }
 
     // Text.
     void move_cursor(double row, double column);
@@ -89,38 +86,34 @@ public:
 
     // Drawing. Coordinates are rounded to the nearest integer; pixels off the
     // surface are skipped.
-    void draw_line(double x1, double y1, double x2, double y2, int colour = 3);
-    void draw_box(double x1, double y1, double x2, double y2, int colour = 3);
-    void fill_box(double x1, double y1, double x2, double y2, int colour = 3);
-    void plot_point(double x, double y, int colour = 3);
+    void draw_line(double x1, double y1, double x2, double y2, int colour = colour::white);
+    void draw_box(double x1, double y1, double x2, double y2, int colour = colour::white);
+    void fill_box(double x1, double y1, double x2, double y2, int colour = colour::white);
+    void plot_point(double x, double y, int colour = colour::white);
     void flood_fill(double x, double y, int paint, int border);
+    // The turtle, from the last point in the drawing colour. A caller that
+    // draws many strings of one length (a fan) keeps one TurtleSteps for all of
+    // them; without one, each string works its steps out afresh.
     void turtle_draw(std::string_view commands);
+    void turtle_draw(std::string_view commands, TurtleSteps& steps);
 
     [[nodiscard]] Point last_point() const { return last_point_; }
     [[nodiscard]] Colour drawing_colour() const { return drawing_colour_; }
 
 private:
-    void set_pixel(int x, int y, Colour colour);
     void draw_glyph(int row, int column, std::uint8_t code);
     void scroll_up();
+    // The pixels of a line from `from` to `to`, both ends included, clipped to
+    // the surface; the last point and drawing colour are left alone.
     void line_pixels(Point from, Point to, Colour colour);
-    void line_inside(Point from, Point to, Colour colour);
-    // The turtle's move of `length` in direction `angle` (0..359), in pixels.
-    Point turtle_step(int angle, long length);
 
-    std::array<Colour, pixel_count> pixels_{};
+    PixelStore pixels_;
     TextCursor cursor_;
     bool wrap_pending_ = false;
     long scroll_count_ = 0;
     Point last_point_;
-    Colour drawing_colour_ = 3;
+    Colour drawing_colour_ = colour::white;
     bool in_graphics_mode_ = false;
-    struct TurtleSteps {
-        long length = -1;
-        std::bitset<360> known;
-        std::array<Point, 360> steps{};
-    };
-    TurtleSteps turtle_steps_;
     int background_ = 0;
     std::uint32_t text_writes_ = 0;
     std::array<std::uint32_t, std::size_t{text_rows} * text_columns> last_write_{};
