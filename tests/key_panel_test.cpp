@@ -55,6 +55,7 @@ TEST(KeyPanel, EveryKeySendsTheByteOfItsPhysicalKey)
         {"cancella", Key::backspace(), Key::backspace()},
         {"maiuscole", std::nullopt, std::nullopt},
         {"tastiera", std::nullopt, std::nullopt},
+        {"voce", std::nullopt, std::nullopt},
     };
     cases.insert(cases.end(), std::begin(others), std::end(others));
 
@@ -99,10 +100,13 @@ TEST(KeyPanel, BothArrangementsHoldEveryKeyOnceInRowsOfEqualWidth)
             EXPECT_EQ(count, 1) << a.name << ": " << panel_keys()[static_cast<std::size_t>(key)].name;
         }
     }
+    // The page's keys beside the picture: the voice's above the panel's own.
     const Arrangement& toggle = arrangement(ArrangementId::toggle_only);
-    ASSERT_EQ(toggle.rows.size(), 1U);
+    ASSERT_EQ(toggle.rows.size(), 2U);
     ASSERT_EQ(toggle.rows[0].size(), 1U);
-    EXPECT_EQ(toggle.rows[0][0].key, key_named("tastiera"));
+    ASSERT_EQ(toggle.rows[1].size(), 1U);
+    EXPECT_EQ(toggle.rows[0][0].key, key_named("voce"));
+    EXPECT_EQ(toggle.rows[1][0].key, key_named("tastiera"));
 }
 
 bool overlap(ShownRect a, ShownRect b)
@@ -141,7 +145,7 @@ constexpr LayoutCase layout_cases[] = {
     {768, 1024, PanelView::shown, 44, 4, ArrangementId::wide, Placement::below, 768},
     {1920, 1080, PanelView::shown, 44, 4, ArrangementId::narrow, Placement::beside, 1440},
     {390, 844, PanelView::toggle_only, 44, 4, ArrangementId::toggle_only, Placement::below, 390},
-    {1024, 768, PanelView::toggle_only, 44, 4, ArrangementId::toggle_only, Placement::below, 960},
+    {1024, 768, PanelView::toggle_only, 44, 4, ArrangementId::toggle_only, Placement::below, 896},
     {1920, 1080, PanelView::toggle_only, 44, 4, ArrangementId::toggle_only, Placement::beside, 1440},
     {1280, 960, PanelView::shown, window_key, window_gap, ArrangementId::wide, Placement::below, 1080},
     {1600, 900, PanelView::shown, window_key, window_gap, ArrangementId::narrow, Placement::beside, 1200},
@@ -165,7 +169,7 @@ TEST(KeyPanelLayout, PictureAndKeysNeverOverlapAndEveryKeyKeepsAFingersSize)
         } else {
             EXPECT_LE(picture.x + picture.width, layout.panel.x) << where;
         }
-        const auto expected_keys = c.view == PanelView::shown ? panel_keys().size() : std::size_t{1};
+        const auto expected_keys = c.view == PanelView::shown ? panel_keys().size() : std::size_t{2};
         ASSERT_EQ(layout.keys.size(), expected_keys) << where;
         for (std::size_t i = 0; i < layout.keys.size(); ++i) {
             const ShownRect key = layout.keys[i].rect;

@@ -73,7 +73,10 @@ def single_file(site):
         + "\n"
         + inline_script((site / "pelixar-core.js").read_text("utf-8")),
     )
-    page = replace_once(page, '<script src="page.js"></script>', inline_script((site / "page.js").read_text("utf-8")))
+    for script in ("voice.js", "page.js"):
+        page = replace_once(
+            page, f'<script src="{script}"></script>', inline_script((site / script).read_text("utf-8"))
+        )
     write_if_changed(site / SINGLE_FILE, page)
 
 

@@ -15,6 +15,11 @@
 // keys never overlap. While it is shown the device's own keyboard stays shut;
 // a physical key press hides it again.
 //
+// The voice (voice.js) speaks what the lesson hands over to be read aloud. It
+// is off unless the address asks for it (?voce=1); F2 and the panel's "voce"
+// key, shown beside the picture with the "tastiera" key, switch it on and off,
+// and F3 says the last utterance again.
+//
 // window.pelixarPage tells how the run goes, for a look from the browser's
 // console and for the browser test.
 "use strict";
@@ -49,6 +54,7 @@
     // ?autore=CLASSE%204B. The core holds it to the author line's rule; without
     // it (null) the core shows the build's line.
     const authorText = new URLSearchParams(window.location.search).get("autore");
+    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
 
     const page = {
         status: "loading", // then "running", "ended" or "failed"
@@ -61,6 +67,7 @@
         cursor: { row: 1, column: 1 }, // the cell the typing cursor is drawn on
         panelShown: false,
         layout: null, // where the picture and the keys stand, in CSS pixels
+        voice: "off", // or "on"
     };
     window.pelixarPage = page;
 
@@ -207,12 +214,23 @@
             return;
         }
         dropTextUntilKeyDown = false;
+        voice.userActed();
         if (event.key === "Enter") {
             event.preventDefault();
             if (!event.altKey) {
                 push(enterCode);
             } else if (!event.repeat) {
                 toggleFullScreen();
+            }
+        } else if (event.key === "F2" || event.key === "F3") {
+            event.preventDefault();
+            if (event.repeat) {
+                return;
+            }
+            if (event.key === "F2") {
+                toggleVoice();
+            } else {
+                voice.repeat();
             }
         } else if (event.key === "F11") {
             event.preventDefault();
@@ -317,7 +335,16 @@
             if (key.kind === "toggle") {
                 button.setAttribute("aria-expanded", String(page.panelShown));
             }
+            if (key.kind === "voice") {
+                button.setAttribute("aria-pressed", String(voice.on));
+            }
         });
+    }
+
+    function toggleVoice() {
+        voice.toggle();
+        page.voice = voice.on ? "on" : "off";
+        relabel();
     }
 
     function stopRepeat() {
@@ -363,6 +390,9 @@
                 break;
             case "toggle":
                 showPanel(!page.panelShown);
+                break;
+            case "voice":
+                toggleVoice();
                 break;
         }
     }
@@ -469,6 +499,7 @@
         }
     });
     document.addEventListener("pointerdown", (event) => {
+        voice.userActed();
         if (event.pointerType !== "mouse" && !touched) {
             touched = true;
             if (core !== null && !page.panelShown) {
@@ -504,10 +535,14 @@
         return { wasmBinary: await new Response(stream).arrayBuffer() };
     }
 
+    if (new URLSearchParams(window.location.search).get("voce") === "1") {
+        voice.switchOn();
+        page.voice = "on";
+    }
     showOnly(loading);
     typing.focus();
     embeddedWasm()
-        .then((wasm) => createPelixarCore({ pelixarHost: { show, nextKey }, onAbort: fail, ...wasm }))
+        .then((wasm) => createPelixarCore({ pelixarHost: { show, nextKey, say: (text) => voice.say(text) }, onAbort: fail, ...wasm }))
         .then((instance) => {
             core = instance;
             makePanel();

@@ -22,8 +22,9 @@ ensure_packages() {
     "${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" </dev/null
 }
 
-# What building the tutor needs.
-build_packages=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev)
+# What building the tutor needs; the window's voice is espeak-ng's library,
+# with its Italian voice in espeak-ng-data.
+build_packages=(build-essential cmake pkg-config libsdl2-dev zlib1g-dev libespeak-ng-dev espeak-ng-data)
 # What the tests need besides: GoogleTest, a virtual X display to type at and
 # take pictures of (with key repeat switched on by xset), the checks of the
 # desktop entry, the AppStream metadata, the manual pages and the Debian

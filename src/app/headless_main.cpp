@@ -2,9 +2,13 @@
 // the screen and the lesson hold when the program ends or waits for a key the
 // script does not have.
 //
-//   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--state] [--scale N]
+//   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--voce] [--state] [--scale N]
 //                    [--stampa] [--autore TEXT]
 //   pelixar-headless --help | --version
+//
+// --voce (--voice) prints each utterance the voice would read aloud, one line
+// "voce: TEXT" each in the order they were made, after the text and before the
+// state: what the window and the page speak for the same keys.
 //
 // A problem is one line on standard error, "pelixar-headless: PATH: REASON";
 // the exit status is 2 for what the user can mend (an argument, the script, a
@@ -41,6 +45,7 @@ struct Options {
     std::optional<std::string> png_file;
     std::optional<std::string> raw_file;
     bool text = false;
+    bool voice = false;
     bool state = false;
     int scale = 1;
     bool printing_palette = false;
@@ -68,6 +73,7 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     {"--png", "", "FILE", "lo schermo nel FILE, un'immagine PNG", keep_value<&Options::png_file>},
     {"--raw", "", "FILE", "lo schermo nel FILE, un byte per punto", keep_value<&Options::raw_file>},
     {"--text", "", "", "le 25 righe dello schermo come testo", switch_on<&Options::text>},
+    {"--voce", "--voice", "", "ciò che la voce legge, una riga \"voce: \" ciascuna", switch_on<&Options::voice>},
     {"--state", "", "", "lo stato della lezione, un campo per riga", switch_on<&Options::state>},
     {"--scale", "", "N", "ogni punto del PNG N x N (N da 1 a 16)", set_scale},
     {"--stampa", "--print", "", "il PNG nei colori per la stampa", switch_on<&Options::printing_palette>},
@@ -123,7 +129,10 @@ int run(int argc, char** argv)
         return 2;
     }
 
-    const pelixar::ScriptedRun run = pelixar::run_script(std::move(input.keys), {}, {options.author_line});
+    const pelixar::ScriptedRun run = pelixar::run_script(
+        std::move(input.keys), {},
+        {.author_line = options.author_line,
+         .utterances = options.voice ? pelixar::Utterances::kept : pelixar::Utterances::dropped});
     const pelixar::Surface& screen = run.lesson->screen;
     int status = 0;
     if (options.png_file) {
@@ -142,6 +151,9 @@ int run(int argc, char** argv)
     std::string printed;
     if (options.text) {
         printed += pelixar::describe_text(screen);
+    }
+    for (const std::string& utterance : run.utterances) {
+        printed += "voce: " + utterance + "\n";
     }
     if (options.state) {
         const pelixar::TextCursor cursor = screen.cursor();

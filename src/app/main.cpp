@@ -1,15 +1,21 @@
 // pelixar: the tutor in its window.
 //
-//   pelixar [--autore TEXT] [--finestra]
+//   pelixar [--autore TEXT] [--finestra] [--voce]
 //   pelixar --help | --version
+//
+// --voce (--voice) starts with the voice on, which F2 switches on and off.
 //
 // With PELIXAR_REPORT_FIRST_FRAME=1 in the environment it also writes to
 // standard error, once, "pelixar: first frame N ms after start", N being the
 // time from the process's start to the title screen's first picture; the
-// window tests hold it to a bound.
+// window tests hold it to a bound. With PELIXAR_REPORT_ANSWER_FRAMES=1 it
+// writes "pelixar: frame N us after Enter" for the first picture after each
+// Enter, N being the time from the Enter reaching the lesson to that picture
+// handed to the display, where the voice would make a typed answer wait.
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -19,10 +25,13 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/command_line.hpp"
+#include "frontend/sdl_voice.hpp"
 #include "frontend/sdl_window.hpp"
 #include "lesson/lesson.hpp"
+#include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
 
 namespace {
@@ -61,9 +70,9 @@ void report_first_frame()
               << " ms after start" << std::endl;
 }
 
-bool reports_first_frame()
+bool is_set(const char* variable)
 {
-    const char* setting = std::getenv("PELIXAR_REPORT_FIRST_FRAME");
+    const char* setting = std::getenv(variable);
     return setting != nullptr && std::string_view(setting) == "1";
 }
 
@@ -71,6 +80,7 @@ struct Options {
     pelixar::ProgramAction action = pelixar::ProgramAction::run;
     pelixar::WindowStart start = pelixar::WindowStart::full_screen;
     std::optional<std::string> author_line;  // code page 437
+    bool voice = false;
 };
 
 using pelixar::Refusal;
@@ -83,6 +93,8 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
          options.start = pelixar::WindowStart::window;
          return std::nullopt;
      }},
+    {"--voce", "--voice", "", "con la voce, che legge le domande (F2 la accende e la spegne)",
+     pelixar::switch_on<&Options::voice>},
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
 };
@@ -92,6 +104,46 @@ constexpr const char* help_heading =
     "Pelixar, la geometria piana per la scuola primaria, a schermo intero.\n"
     "Alt+Invio o F11 passano dallo schermo intero alla finestra e viceversa.\n"
     "Accanto a ogni parola italiana c'è quella inglese, che vale uguale.\n\n";
+
+// The pictures the window shows, and the keys it hands over, as the reports
+// asked for in the environment see them.
+class FrameReports : public pelixar::Keyboard {
+public:
+    explicit FrameReports(pelixar::Keyboard& keys)
+        : keys_(keys), first_frame_(is_set("PELIXAR_REPORT_FIRST_FRAME")),
+          answer_frames_(is_set("PELIXAR_REPORT_ANSWER_FRAMES"))
+    {
+    }
+
+    pelixar::Key next_key(const pelixar::Surface& screen) override
+    {
+        const pelixar::Key key = keys_.next_key(screen);
+        if (answer_frames_ && key.kind == pelixar::Key::Kind::enter) {
+            enter_at_ = std::chrono::steady_clock::now();
+        }
+        return key;
+    }
+
+    void frame_shown()
+    {
+        if (std::exchange(first_frame_, false)) {
+            report_first_frame();
+        }
+        if (enter_at_) {
+            const auto waited = std::chrono::steady_clock::now() - *enter_at_;
+            std::cerr << "pelixar: frame "
+                      << std::chrono::duration_cast<std::chrono::microseconds>(waited).count()
+                      << " us after Enter" << std::endl;
+            enter_at_.reset();
+        }
+    }
+
+private:
+    pelixar::Keyboard& keys_;
+    bool first_frame_;
+    bool answer_frames_;
+    std::optional<std::chrono::steady_clock::time_point> enter_at_;
+};
 
 }  // namespace
 
@@ -113,9 +165,23 @@ int main(int argc, char** argv)
         return 0;
     }
     try {
-        pelixar::SdlWindow window(options.start,
-                                  reports_first_frame() ? report_first_frame : std::function<void()>{});
-        pelixar::Lesson lesson(window);
+        FrameReports* reports = nullptr;
+        pelixar::SdlWindow window(options.start, [&reports] {
+            if (reports != nullptr) {
+                reports->frame_shown();
+            }
+        });
+        FrameReports frame_reports(window);
+        reports = &frame_reports;
+        // Made after the window, so that it is silenced before SDL shuts down.
+        pelixar::SdlVoice voice;
+        window.use_voice(voice);
+        if (options.voice) {
+            voice.switch_on();
+        }
+        pelixar::ReadAloudKeyboard reader(frame_reports,
+                                          [&voice](const std::string& text) { voice.say(text); });
+        pelixar::Lesson lesson(reader);
         if (options.author_line) {
             lesson.author_line = *options.author_line;
         }

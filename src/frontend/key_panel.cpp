@@ -79,6 +79,7 @@ constexpr std::array keys{
     special_key("\u2190", "cancella", PanelKeyKind::backspace),
     special_key("\u2191", "maiuscole", PanelKeyKind::shift),
     special_key("tastiera", "tastiera", PanelKeyKind::toggle),
+    special_key("voce", "voce", PanelKeyKind::voice),
 };
 
 constexpr int index_of(std::string_view name)
@@ -106,8 +107,7 @@ constexpr std::array wide_2{k("a"), k("s"), k("d"), k("f"),      k("g"), k("h"),
                             k("j"), k("k"), k("l"), k("\u00B0"), k("*")};
 constexpr std::array wide_3{
     k("maiuscole", 2), k("z"), k("x"), k("c"), k("v"), k("b"), k("n"), k("m"), k(","), k("-")};
-// A voice key, say, could take a unit of the blank's.
-constexpr std::array wide_4{k("tastiera", 3), k("spazio", 5), k("INVIO", 3)};
+constexpr std::array wide_4{k("tastiera", 3), k("spazio", 3), k("voce", 2), k("INVIO", 3)};
 constexpr std::array<std::span<const RowKey>, 5> wide_rows{wide_0, wide_1, wide_2, wide_3, wide_4};
 
 // The same keys eight units across, in the same reading order.
@@ -117,12 +117,15 @@ constexpr std::array narrow_2{k("q"), k("w"), k("e"), k("r"), k("t"), k("y"), k(
 constexpr std::array narrow_3{k("o"), k("p"), k("\u00E8"), k("a"), k("s"), k("d"), k("f"), k("g")};
 constexpr std::array narrow_4{k("h"), k("j"), k("k"), k("l"), k("z"), k("x"), k("c"), k("v")};
 constexpr std::array narrow_5{k("b"), k("n"), k("m"), k("maiuscole", 2), k("INVIO", 3)};
-constexpr std::array narrow_6{k("tastiera", 3), k("spazio", 5)};
+constexpr std::array narrow_6{k("tastiera", 3), k("spazio", 3), k("voce", 2)};
 constexpr std::array<std::span<const RowKey>, 7> narrow_rows{narrow_0, narrow_1, narrow_2, narrow_3,
                                                              narrow_4, narrow_5, narrow_6};
 
+// The voice's key stands above the one that shows the panel, so that the
+// page always has both.
+constexpr std::array voice_row{k("voce", 3)};
 constexpr std::array toggle_row{k("tastiera", 3)};
-constexpr std::array<std::span<const RowKey>, 1> toggle_rows{toggle_row};
+constexpr std::array<std::span<const RowKey>, 2> toggle_rows{voice_row, toggle_row};
 
 constexpr std::array arrangements{
     Arrangement{"wide", wide_rows, 11},
@@ -259,6 +262,8 @@ std::string_view kind_name(PanelKeyKind kind)
         return "shift";
     case PanelKeyKind::toggle:
         return "toggle";
+    case PanelKeyKind::voice:
+        return "voice";
     }
     return "";
 }
@@ -294,6 +299,7 @@ std::optional<Key> key_sent(int index, bool shifted)
         return Key::backspace();
     case PanelKeyKind::shift:
     case PanelKeyKind::toggle:
+    case PanelKeyKind::voice:
         break;
     }
     return std::nullopt;

@@ -6,8 +6,9 @@
 // Every key of the panel has a label, an accessible name and a kind; a
 // character key sends the code page 437 byte its physical key sends (the
 // letters in lower case, their capitals after the Shift key), Enter and
-// Backspace send those keys, Shift makes the next letter a capital, and the
-// "tastiera" key hides the panel. The keys stand in rows and measure whole key
+// Backspace send those keys, Shift makes the next letter a capital, the
+// "tastiera" key hides the panel and the "voce" key switches the voice on and
+// off (as F2 does). The keys stand in rows and measure whole key
 // units across (all one unit high). Two arrangements hold the same keys: a
 // wide one in the rows of an Italian keyboard, and a narrow one of eight units
 // for phones, where eleven keys of a finger's width do not fit across.
@@ -29,7 +30,7 @@
 
 namespace pelixar {
 
-enum class PanelKeyKind { character, enter, backspace, shift, toggle };
+enum class PanelKeyKind { character, enter, backspace, shift, toggle, voice };
 
 struct PanelKey {
     std::string_view label;          // UTF-8, as drawn on the key
@@ -62,11 +63,12 @@ const Arrangement& arrangement(ArrangementId id);
 std::optional<int> panel_key_named(std::string_view name);
 
 // What a press of key `index` sends to the lesson, with Shift on or off; the
-// Shift and "tastiera" keys send nothing.
+// Shift, "tastiera" and "voce" keys send nothing.
 std::optional<Key> key_sent(int index, bool shifted);
 
 // How much of the panel an output shows: none of it (the window, until a touch
-// or a click), only the key that shows it (the page), or all of it.
+// or a click), only the key that shows it and the voice's (the page), or all
+// of it.
 enum class PanelView { hidden, toggle_only, shown };
 
 struct PlacedKey {

@@ -19,6 +19,7 @@
 #include "frontend/argb_image.hpp"
 #include "frontend/key_panel.hpp"
 #include "frontend/panel_image.hpp"
+#include "frontend/sdl_voice.hpp"
 #include "frontend/view_layout.hpp"
 #include "screen/cp437.hpp"
 #include "screen/surface.hpp"
@@ -272,7 +273,7 @@ struct ShownFrame {
 }  // namespace
 
 struct SdlWindow::Impl {
-    Impl(WindowStart start, std::function<void()> on_first_frame);
+    Impl(WindowStart start, std::function<void()> on_frame_shown);
 
     void show(const Surface& screen);
     void wait_for_events();
@@ -305,7 +306,8 @@ struct SdlWindow::Impl {
     std::array<std::uint32_t, argb_image_pixels> image{};
     ShownFrame shown;
     std::vector<std::uint32_t> painted;
-    std::function<void()> first_frame_shown;
+    std::function<void()> frame_shown;
+    SdlVoice* voice = nullptr;
     PanelView panel = PanelView::hidden;
     ViewLayout layout;  // where the picture and the panel were last drawn
     PanelLook look;
@@ -313,9 +315,9 @@ struct SdlWindow::Impl {
     Uint64 repeat_at = 0;  // when a held Backspace of the panel next repeats; 0 when none is held
 };
 
-SdlWindow::Impl::Impl(WindowStart start, std::function<void()> on_first_frame)
+SdlWindow::Impl::Impl(WindowStart start, std::function<void()> on_frame_shown)
     : full_screen(start == WindowStart::full_screen), full_screen_asked(start == WindowStart::window),
-      first_frame_shown(std::move(on_first_frame))
+      frame_shown(std::move(on_frame_shown))
 {
     // Nearest filtering keeps the enlarged pixels sharp wherever SDL itself
     // scales the window surface (a high-DPI output through a texture).
@@ -366,8 +368,8 @@ void SdlWindow::Impl::show(const Surface& screen)
     shown = {image, background, output, output->w, output->h};
     needs_show = false;
     panel_changed = false;
-    if (first_frame_shown) {
-        std::exchange(first_frame_shown, nullptr)();
+    if (frame_shown) {
+        frame_shown();
     }
     if (!full_screen_asked) {
         // Asked only now because SDL then waits up to 100 ms for a window
@@ -465,6 +467,16 @@ void SdlWindow::Impl::on_key_down(const SDL_KeyboardEvent& key)
             toggle_full_screen();
         }
         break;
+    case SDLK_F2:
+        if (key.repeat == 0 && voice != nullptr) {
+            voice->toggle();
+        }
+        break;
+    case SDLK_F3:
+        if (key.repeat == 0 && voice != nullptr) {
+            voice->repeat();
+        }
+        break;
     default:
         break;
     }
@@ -536,6 +548,11 @@ void SdlWindow::Impl::press_panel_key(int index)
     case PanelKeyKind::toggle:
         look.pressed.reset();
         set_panel(PanelView::hidden);
+        return;
+    case PanelKeyKind::voice:
+        if (voice != nullptr) {
+            voice->toggle();
+        }
         return;
     case PanelKeyKind::backspace:
         repeat_at = SDL_GetTicks64() + repeat_delay_ms;
@@ -633,12 +650,17 @@ void SdlWindow::Impl::toggle_full_screen()
     needs_show = true;
 }
 
-SdlWindow::SdlWindow(WindowStart start, std::function<void()> first_frame_shown)
-    : impl_(std::make_unique<Impl>(start, std::move(first_frame_shown)))
+SdlWindow::SdlWindow(WindowStart start, std::function<void()> frame_shown)
+    : impl_(std::make_unique<Impl>(start, std::move(frame_shown)))
 {
 }
 
 SdlWindow::~SdlWindow() = default;
+
+void SdlWindow::use_voice(SdlVoice& voice)
+{
+    impl_->voice = &voice;
+}
 
 Key SdlWindow::next_key(const Surface& screen)
 {

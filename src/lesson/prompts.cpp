@@ -10,7 +10,7 @@ namespace pelixar {
 
 void show_help_line(Lesson& lesson)
 {
-    print_at(lesson, help_row, 1, "* =inizio  - =uscita");
+    print_at(lesson, help_row, 1, help_line_text);
 }
 
 void handle_command_word(Lesson& lesson)

@@ -14,7 +14,10 @@
 
 namespace pelixar {
 
-// "* =inizio  - =uscita" at column 1 of the help row.
+// The reminder of the two command words that stop an exercise.
+inline constexpr std::string_view help_line_text = "* =inizio  - =uscita";
+
+// help_line_text at column 1 of the help row.
 void show_help_line(Lesson& lesson);
 
 // Looks at answer right after a line was read: "*" restarts the lesson (throws

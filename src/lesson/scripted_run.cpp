@@ -1,7 +1,9 @@
 #include "lesson/scripted_run.hpp"
 
 #include <charconv>
+#include <memory>
 
+#include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
 #include "screen/cp437.hpp"
 
@@ -160,7 +162,15 @@ ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> obser
     ScriptedRun run;
     run.keyboard = std::make_unique<ScriptedKeyboard>(std::move(keys));
     run.keyboard->observer = std::move(observer);
-    run.lesson = std::make_unique<Lesson>(*run.keyboard);
+    Keyboard* keyboard = run.keyboard.get();
+    // The reader's own list, so that it stays valid wherever the run is moved.
+    const auto said = std::make_shared<std::vector<std::string>>();
+    if (settings.utterances == Utterances::kept) {
+        run.reader = std::make_unique<ReadAloudKeyboard>(
+            *run.keyboard, [said](const std::string& text) { said->push_back(text); });
+        keyboard = run.reader.get();
+    }
+    run.lesson = std::make_unique<Lesson>(*keyboard);
     if (settings.author_line) {
         run.lesson->author_line = *settings.author_line;
     }
@@ -171,6 +181,7 @@ ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> obser
     } catch (const KeysSpent&) {
         run.status = RunStatus::waiting;
     }
+    run.utterances = std::move(*said);
     return run;
 }
 

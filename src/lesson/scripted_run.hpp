@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "lesson/lesson.hpp"
 #include "screen/cp437.hpp"
@@ -83,15 +84,21 @@ ParsedScript keys_from_script(std::string_view utf8);
 
 enum class RunStatus { waiting, ended };
 
+// Whether a run keeps what the voice would read aloud (read_aloud.hpp).
+enum class Utterances { dropped, kept };
+
 struct ScriptedRun {
     std::unique_ptr<ScriptedKeyboard> keyboard;
+    std::unique_ptr<Keyboard> reader;  // reads the screen aloud, when utterances are kept
     std::unique_ptr<Lesson> lesson;
     RunStatus status = RunStatus::waiting;
+    std::vector<std::string> utterances;  // UTF-8, in the order they were made
 };
 
 // What a run may set besides its keys, as the command line does.
 struct RunSettings {
     std::optional<std::string> author_line;  // code page 437; the build's line when not set
+    Utterances utterances = Utterances::dropped;
 };
 
 // Runs the program from its title screen until it ends or the keys are spent.

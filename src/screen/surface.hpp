@@ -77,6 +77,13 @@ public:
     [[nodiscard]] std::string text_row(int row) const;
     static constexpr std::uint8_t unreadable_cell = 177;
 
+    // Each character written into a cell counts one text write, and the cell
+    // keeps the count of its last one, so a reader that noted text_writes() at
+    // some moment can tell which cells were written after it (the voice reads
+    // out what appeared since the pupil's last line).
+    [[nodiscard]] std::uint32_t text_writes() const { return text_writes_; }
+    [[nodiscard]] bool written_after(int row, int column, std::uint32_t mark) const;
+
     // Drawing. Coordinates are rounded to the nearest integer; pixels off the
     // surface are skipped.
     void draw_line(double x1, double y1, double x2, double y2, int colour = colour::white);
@@ -108,6 +115,8 @@ private:
     Colour drawing_colour_ = colour::white;
     bool in_graphics_mode_ = false;
     int background_ = 0;
+    std::uint32_t text_writes_ = 0;
+    std::array<std::uint32_t, std::size_t{text_rows} * text_columns> last_write_{};
 };
 
 }  // namespace pelixar

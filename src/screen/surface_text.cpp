@@ -88,6 +88,8 @@ void Surface::scroll_up()
     Colour* const top = pixels_.row(0);
     std::copy(pixels_.row(cell_size), top + pixel_count, top);
     std::fill(pixels_.row(surface_height - cell_size), top + pixel_count, Colour{colour::background});
+    std::copy(last_write_.begin() + text_columns, last_write_.end(), last_write_.begin());
+    std::fill(last_write_.end() - text_columns, last_write_.end(), std::uint32_t{0});
     ++scroll_count_;
 }
 
@@ -105,6 +107,8 @@ void Surface::new_line()
 // The cursor is always inside the grid, so the cell is on the surface.
 void Surface::draw_glyph(int row, int column, std::uint8_t code)
 {
+    last_write_[(static_cast<std::size_t>(row - 1) * text_columns) + static_cast<std::size_t>(column - 1)] =
+        ++text_writes_;
     const Glyph& glyph = font_glyphs[code];
     const Rect cell = cell_rect(row, column);
     for (int y = 0; y < cell_size; ++y) {
@@ -169,6 +173,15 @@ std::uint8_t Surface::char_at(int row, int column) const
         }
     }
     return glyph_index().find(bits).value_or(unreadable_cell);
+}
+
+bool Surface::written_after(int row, int column, std::uint32_t mark) const
+{
+    if (row < 1 || row > text_rows || column < 1 || column > text_columns) {
+        return false;
+    }
+    return last_write_[(static_cast<std::size_t>(row - 1) * text_columns) +
+                       static_cast<std::size_t>(column - 1)] > mark;
 }
 
 std::string Surface::text_row(int row) const

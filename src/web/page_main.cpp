@@ -2,7 +2,9 @@
 // its title screen to the command word "-", with the author line the page's
 // address asks for (?autore=), and pelixar_typed_byte turns a typed character
 // into the code page 437 byte the program reads. The page may call pelixar_run
-// again after it has returned, for a new run from the start.
+// again after it has returned, for a new run from the start. What the lesson
+// would read aloud goes to the page's say(), which speaks it when the voice is
+// on (web/voice.js).
 
 #include <emscripten/emscripten.h>
 
@@ -11,9 +13,13 @@
 
 #include "lesson/author_text.hpp"
 #include "lesson/lesson.hpp"
+#include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
 #include "screen/cp437.hpp"
 #include "web/page_keyboard.hpp"
+
+// The page's host object is given to the module as Module.pelixarHost.
+EM_JS(void, say_on_page, (const char* utf8), { Module["pelixarHost"].say(UTF8ToString(utf8)); });
 
 extern "C" {
 
@@ -24,7 +30,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
 {
     pelixar::PageKeyboard keyboard;
-    const auto lesson = std::make_unique<pelixar::Lesson>(keyboard);
+    pelixar::ReadAloudKeyboard reader(keyboard, [](const std::string& text) { say_on_page(text.c_str()); });
+    const auto lesson = std::make_unique<pelixar::Lesson>(reader);
     if (author_text != nullptr) {
         pelixar::AuthorLineCheck check = pelixar::check_author_line(author_text);
         if (check.line) {

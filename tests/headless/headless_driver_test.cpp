@@ -341,4 +341,33 @@ TEST_F(HeadlessDriver, PrintsTheTextRowsBeforeTheStateLines)
     }
 }
 
+// --voce prints what the voice reads aloud at each line the program waits
+// for, one "voce: " line each, after the text rows and before the state.
+TEST_F(HeadlessDriver, PrintsTheUtterancesBetweenTheTextRowsAndTheState)
+{
+    const fs::path script = root / "script";
+    write_all(script, "\n4\nn\n");
+    const Outcome outcome =
+        run({{"--state", "--voce", "--text", "--keys", script.string()}, "/dev/null", std::nullopt, false});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::vector<std::string> printed;
+    for (std::string text; std::getline(lines, text);) {
+        printed.push_back(text);
+    }
+    ASSERT_GT(printed.size(), 30U);
+    const std::vector<std::string> said(printed.begin() + 25, printed.begin() + 29);
+    EXPECT_EQ(said,
+              (std::vector<std::string>{
+                  "voce: progetto lumia, didattica della matematica, autore, gruppo pelixar, premi invio",
+                  "voce: nomi delle figure del pelixar, 1, aree delle figure, 2, basi e altezze delle "
+                  "figure, 3, frazioni, 4, angoli, 5, nomi di tutte le figure, 6, fai la tua scelta",
+                  "voce: demo, esse o enne",
+                  "voce: un quarto, numeratore della frazione, numero?",
+              }));
+    EXPECT_EQ(printed[29], "status=waiting");
+    const Outcome quiet = run({{"--text", "--keys", script.string()}, "/dev/null", std::nullopt, false});
+    EXPECT_EQ(quiet.out.find("voce: "), std::string::npos) << "without --voce nothing is said";
+}
+
 }  // namespace

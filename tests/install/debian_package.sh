@@ -47,7 +47,7 @@ depends)
     deb=$(package)
     depends=$(dpkg-deb --field "$deb" Depends)
     echo "Depends: $depends"
-    for library in libc6 libstdc++6 libgcc-s1 libsdl2-2.0-0 zlib1g; do
+    for library in libc6 libstdc++6 libgcc-s1 libsdl2-2.0-0 zlib1g libespeak-ng1 espeak-ng-data; do
         sed 's/([^)]*)//g; s/[,|]/\n/g' <<<"$depends" | tr -d ' ' | grep -qxF "$library" ||
             fail "Depends does not name $library"
     done

@@ -130,7 +130,7 @@ for (const viewport of [
         const picture = await page.locator("#screen").boundingBox();
         assert.ok(Math.abs(picture.width * 3 - picture.height * 4) <= 4, `4:3: ${picture.width}x${picture.height}`);
         const keys = await page.locator(".key:visible").all();
-        assert.equal(keys.length, 46, "every key of the panel is shown");
+        assert.equal(keys.length, 47, "every key of the panel is shown");
         const boxes = [];
         for (const button of keys) {
             const box = await button.boundingBox();
@@ -151,15 +151,16 @@ for (const viewport of [
         }
 
         // The keyboard button hides the panel: the picture grows and the
-        // button alone stays, beside or below it.
+        // button alone stays, with the voice's, beside or below it.
         await key(page, "tastiera").tap();
-        assert.equal(await page.locator(".key:visible").count(), 1);
+        assert.equal(await page.locator(".key:visible").count(), 2);
         const bigger = await page.locator("#screen").boundingBox();
         assert.ok(bigger.width >= picture.width);
         assert.ok(!overlaps(bigger, await key(page, "tastiera").boundingBox()));
+        assert.ok(!overlaps(bigger, await key(page, "voce").boundingBox()));
         assert.equal(await page.locator("#typing").getAttribute("inputmode"), null, "the device's keyboard may open");
         await key(page, "tastiera").tap();
-        assert.equal(await page.locator(".key:visible").count(), 46);
+        assert.equal(await page.locator(".key:visible").count(), 47);
         await context.close();
     });
 }
@@ -175,13 +176,13 @@ test("with a mouse the button shows the panel, and a physical key hides it and t
     await waitUntilIdle(page);
     assert.equal((await pageState(page)).panelShown, false, "with a mouse the panel waits for the button");
     await page.getByRole("button", { name: "tastiera", exact: true }).click();
-    assert.equal(await page.locator(".key:visible").count(), 46);
+    assert.equal(await page.locator(".key:visible").count(), 47);
     await page.getByRole("button", { name: "INVIO", exact: true }).click();
     await page.getByRole("button", { name: "2", exact: true }).click();
     await page.keyboard.press("Enter");
     await waitUntilIdle(page);
     assert.equal((await pageState(page)).panelShown, false);
-    assert.equal(await page.locator(".key:visible").count(), 1);
+    assert.equal(await page.locator(".key:visible").count(), 2);
     await assertCanvasShows(page, session.scratch, "\n2\n");
     await context.close();
 });

@@ -120,6 +120,15 @@ export function headlessTextRow(keys, row) {
     return headlessRun(keys, "--text").stdout.toString("utf8").split("\n")[row - 1];
 }
 
+// What the headless driver's --voce prints for the same keys, without "voce: ".
+export function headlessUtterances(keys) {
+    return headlessRun(keys, "--voce")
+        .stdout.toString("utf8")
+        .split("\n")
+        .filter((line) => line.startsWith("voce: "))
+        .map((line) => line.slice("voce: ".length));
+}
+
 export function headlessPoints(keys) {
     const state = headlessRun(keys, "--state").stdout.toString("utf8");
     return Number(/^points=(.*)$/m.exec(state)[1]);

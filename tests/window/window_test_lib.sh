@@ -89,8 +89,9 @@ start_window_test() {
     start_display
 }
 
-# start_pelixar [NAME=VALUE...]: starts the tutor with those variables set,
-# waits for its window and gives it the keyboard.
+# start_pelixar [NAME=VALUE...]: starts the tutor with those variables set
+# (and the arguments in the array pelixar_arguments, none unless set), waits
+# for its window and gives it the keyboard.
 start_pelixar() {
     env SDL_VIDEODRIVER=x11 "$@" "$pelixar" "${pelixar_arguments[@]}" </dev/null >"$work/pelixar.out" \
         2>"$work/pelixar.err" &

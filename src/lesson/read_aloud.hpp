@@ -1,0 +1,54 @@
+// What the voice reads aloud: at every moment the program starts to wait for a
+// typed line, the text that has appeared on the screen since the pupil's last
+// line ended, in reading order, as one utterance. The frontends speak it; the
+// headless driver prints it.
+//
+// The rule, over the text grid read back from the surface:
+// - A cell counts when it was written after the pupil's last line ended and
+//   still reads back as a character other than a blank. So the pupil's own
+//   typing is never said (its echo comes before the line ends), and graphics
+//   drawn over a text cell silence it.
+// - Counting cells make phrases: runs on one row whose characters are at most
+//   two cells apart (a number in a sentence has a blank on each side of it, and
+//   the texts around it their own). Phrases are said top to bottom, left to
+//   right, with a pause between them, each through spoken_text.
+// - Not said: row 1, the score line; the help line at the start of row 23; and
+//   a phrase that is a single character or a number on its own, which is a
+//   label of the picture (a piece's number, a corner's letter, the count of
+//   recognised angles), except on the question rows 21 and 22 and in the
+//   right-answer panel (rows 18 to 22 from column 28), where such a phrase is
+//   an answer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "screen/keyboard.hpp"
+
+namespace pelixar {
+
+class Surface;
+
+// The utterance of the screen for cells written after text write `mark`
+// (Surface::text_writes), UTF-8; empty when nothing is to be said.
+std::string utterance(const Surface& screen, std::uint32_t mark);
+
+// A keyboard that reads the screen aloud: before the first key of each line
+// it hands the utterance, when there is one, to `speak`; then it asks the
+// keyboard it wraps for the key.
+class ReadAloudKeyboard : public Keyboard {
+public:
+    using Speaker = std::function<void(const std::string& utterance)>;
+
+    ReadAloudKeyboard(Keyboard& keys, Speaker speak) : keys_(keys), speak_(std::move(speak)) {}
+    Key next_key(const Surface& screen) override;
+
+private:
+    Keyboard& keys_;
+    Speaker speak_;
+    std::uint32_t line_ended_at_ = 0;
+    bool line_starts_ = true;
+};
+
+}  // namespace pelixar

@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "lesson/read_aloud.hpp"
+#include "lesson/scripted_run.hpp"
+#include "support/key_scripts.hpp"
+#include "support/screen_checks.hpp"
+
+namespace pelixar {
+namespace {
+
+using test_support::cp437;
+using test_support::to_exercise;
+
+// What the voice says over a whole run on these keys (code page 437 bytes).
+std::vector<std::string> utterances(std::string_view keys)
+{
+    return run_script(keys_from_bytes(keys), {},
+                      {.author_line = std::nullopt, .utterances = Utterances::kept})
+        .utterances;
+}
+
+// The utterances the keys bring after those of the start.
+std::vector<std::string> utterances_after(const std::string& start, const std::string& keys)
+{
+    const std::size_t before = utterances(start).size();
+    std::vector<std::string> all = utterances(start + keys);
+    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(before, all.size())));
+    return all;
+}
+
+const std::string menu =
+    "nomi delle figure del pelixar, 1, aree delle figure, 2, basi e altezze delle figure, 3, frazioni, 4, "
+    "angoli, 5, nomi di tutte le figure, 6, fai la tua scelta";
+const std::string figure_list =
+    "le figure, a bi ci di, a bi di, a elle di, a bi elle, bi e i acca, effe e ci, gi effe i elle, di gi "
+    "effe, "
+    "acca i elle, bi e effe di, bi e i elle, bi e effe gi, scrivi i nomi delle figure, triangolo, trapezio, "
+    "romboide, quadrato";
+const std::string naming_instruction = "scrivi i nomi delle figure, triangolo, trapezio, romboide, quadrato";
+const std::string kind_question =
+    "erre uguale retto, a uguale acuto, o uguale ottuso, questo angolo è erre, a, o?";
+const std::string measure_question =
+    "retto uguale 90 gradi, acuto uguale 45 gradi, ottuso uguale 135 gradi, questo angolo, misura, 90 gradi, "
+    "45 gradi, 135 gradi?";
+const std::string areas_question_2 =
+    "conta i quadrati, della figura 2, attenzione, 2 mezzi uguale 1 quadrato, area della figura 2?";
+const std::string coloured_legend =
+    "tri uguale triangolo, qu uguale quadrato, trap uguale trapezio, ro uguale romboide";
+// The Enter waits of the board's drawing before the first question (six in
+// the figure names, which also wait after the last cut).
+const std::string board_waits = "\n\n\n\n\n";
+const std::string cut_waits = board_waits + "\n";
+
+struct Case {
+    const char* what;
+    std::string start;  // keys (UTF-8) that lead to the moment the case begins
+    std::string keys;   // the keys of the case
+    std::vector<std::string> said;
+};
+
+// Scripted runs through every exercise, each utterance that the keys bring.
+const Case cases[] = {
+    {"the menu, and again after a choice it does not take", "\n", "7\n", {menu}},
+    {"the menu's choice, then the demo question", "\n", "1\n", {"demo, esse o enne"}},
+    {"figure names: the waits of the cuts, a wrong name and a right one",
+     to_exercise(1),
+     cut_waits + "zzz\n\n\nt\n\n",
+     {"premi invio", "premi invio", "premi invio", "premi invio", "premi invio",
+      "triangolo, quadrato, romboide, la figura 1 è un?", "hai scritto zzz guarda meglio, premi invio",
+      "giusto è, triangolo, premi invio", "la figura 1 è un?", "premi invio", "la figura 2 è un?"}},
+    {"figure names in demo mode",
+     to_exercise(1, true),
+     cut_waits + "\n\n",
+     {"premi invio", "premi invio", "premi invio", "premi invio", "premi invio",
+      "triangolo, quadrato, romboide, la figura 1 è un?", "la figura 1 è un triangolo, premi invio",
+      "la figura 2 è un?"}},
+    {"figure names left with *", to_exercise(1) + cut_waits, "*\n", {menu}},
+    {"areas: a wrong number, the right one",
+     to_exercise(2) + board_waits,
+     "7\n\n\n16\n\n",
+     {"hai scritto 7 guarda meglio, premi invio", "giusto è, 16, premi invio", "area della figura 1?",
+      "premi invio", areas_question_2}},
+    {"areas: an unreadable line", to_exercise(2) + board_waits, "2,5\n", {"ripeti da capo"}},
+    {"areas: a line that is no number is read again in silence", to_exercise(2) + board_waits, "x\n", {}},
+    {"areas in demo mode",
+     to_exercise(2, true) + board_waits,
+     "\n\n",
+     {"area figura 1 misura 16 unità quadrate, premi invio", areas_question_2}},
+    {"bases and heights: a right base, an empty line, a wrong height",
+     to_exercise(3) + board_waits + "\n",
+     "8\n\n\n5\n\n\n",
+     {"linea altezza, orizzontale, premi invio", "altezza della figura 1, numero unità lineari?",
+      "numero unità lineari?", "hai scritto 5 guarda meglio, premi invio", "giusto è, 4, premi invio",
+      "linea altezza, orizzontale, premi invio"}},
+    {"bases and heights in demo mode",
+     to_exercise(3, true) + board_waits + "\n",
+     "\n\n",
+     {"misura 8, premi invio", "linea altezza, orizzontale, premi invio"}},
+    {"fractions: the fraction on the board, a wrong denominator",
+     to_exercise(4),
+     "1\n7\n\n\n",
+     {"un quarto, denominatore della frazione, numero?", "hai scritto 7 guarda meglio, premi invio",
+      "giusto è, 4, premi invio", "denominatore della frazione, numero?"}},
+    {"fractions in demo mode",
+     to_exercise(4, true),
+     "\n\n",
+     {"1, premi invio", "un quarto, denominatore della frazione, numero?"}},
+    {"angles: a wrong kind, a right one, a measure without its degree sign",
+     to_exercise(5),
+     "x\n\n\nR\n90\n\n\n90°\n",
+     {"hai scritto ics guarda meglio, premi invio", "giusto è, erre, premi invio",
+      "questo angolo è erre, a, o?", measure_question, "hai scritto 90 guarda meglio, premi invio",
+      "giusto è, 90 gradi, premi invio", "questo angolo, misura, 90 gradi, 45 gradi, 135 gradi?",
+      kind_question}},
+    {"angles in demo mode",
+     to_exercise(5, true),
+     "\n\n\n\n",
+     {"questo angolo è erre, premi invio", measure_question, "questo angolo, misura 90 gradi, premi invio",
+      kind_question}},
+    {"angles: f at the measure leaves for the coloured figures",
+     to_exercise(5) + "R\n",
+     "f\n",
+     {coloured_legend + ", la figura 1 è un?"}},
+    {"all the figures: the lettered board, a right name, a wrong one",
+     to_exercise(6) + "\n",
+     "quadrato\nzz\n\n\n",
+     {naming_instruction, "hai scritto zz guarda meglio, premi invio", "giusto è, triangolo, premi invio"}},
+    {"all the figures in demo mode", to_exercise(6, true) + "\n", "\n", {"quadrato, " + naming_instruction}},
+    {"coloured figures: a right abbreviation",
+     to_exercise(5) + "R\nf\n",
+     "TRI\n\n",
+     {"premi invio", coloured_legend + ", la figura 2 è un?"}},
+};
+
+TEST(ReadAloud, EachScriptedRunSaysWhatAppearedAtEveryLineItWaitsFor)
+{
+    for (const Case& c : cases) {
+        EXPECT_EQ(utterances_after(cp437(c.start), cp437(c.keys)), c.said) << c.what;
+    }
+}
+
+TEST(ReadAloud, TheTitleScreenIsSaidAtItsEnterWait)
+{
+    EXPECT_EQ(utterances(""),
+              std::vector<std::string>{
+                  "progetto lumia, didattica della matematica, autore, gruppo pelixar, premi invio"});
+}
+
+TEST(ReadAloud, TheLetteredBoardIsSaidOnceWithTheFiguresButNotItsLetters)
+{
+    const std::vector<std::string> said = utterances(cp437(to_exercise(6) + "\n"));
+    ASSERT_EQ(said.size(), 5U);
+    EXPECT_EQ(said[3], "premi invio");
+    EXPECT_EQ(said[4], figure_list);
+}
+
+// Checked on one screen: the score line and the help line stand on it, and the
+// pupil's typing, but the voice says only the right-answer panel.
+TEST(ReadAloud, NeitherTheScoreLineNorTheHelpLineNorTheTypedTextIsSaid)
+{
+    ScriptedRun run = run_script(keys_from_bytes(cp437(to_exercise(2) + board_waits + "7\n\n")));
+    const Surface& screen = run.lesson->screen;
+    EXPECT_EQ(test_support::row_text(screen, 1), "ERRORI  1          PUNTI -100");
+    EXPECT_EQ(test_support::row_text(screen, 23), test_support::help_line);
+    EXPECT_EQ(utterances_after(cp437(to_exercise(2) + board_waits + "7\n"), "\n"),
+              std::vector<std::string>{"giusto è, 16, premi invio"});
+}
+
+TEST(ReadAloud, NothingWrittenSinceTheLastLineIsNothingToSay)
+{
+    Surface screen;
+    screen.move_cursor(22, 1);
+    screen.print_text("INVIO ", Ending::stay);
+    EXPECT_EQ(utterance(screen, 0), "premi invio");
+    EXPECT_EQ(utterance(screen, screen.text_writes()), "");
+    // Written again, the same text has appeared again.
+    const std::uint32_t mark = screen.text_writes();
+    screen.move_cursor(22, 1);
+    screen.print_text("INVIO ", Ending::stay);
+    EXPECT_EQ(utterance(screen, mark), "premi invio");
+    // Graphics over the text silence it.
+    screen.fill_box(0, 168, 47, 175, 1);
+    EXPECT_EQ(utterance(screen, mark), "");
+}
+
+TEST(ReadAloud, ALoneLetterOrNumberIsALabelExceptWhereAnswersStand)
+{
+    Surface screen;
+    screen.move_cursor(8, 3);
+    screen.print_number(1, Ending::new_line);
+    screen.move_cursor(20, 23);
+    screen.print_text("C", Ending::new_line);
+    screen.move_cursor(6, 26);
+    screen.print_number(12, Ending::new_line);
+    EXPECT_EQ(utterance(screen, 0), "");
+    screen.move_cursor(19, 28);
+    screen.print_number(4, Ending::new_line);
+    screen.move_cursor(22, 1);
+    screen.print_text("R", Ending::new_line);
+    screen.move_cursor(20, 1);
+    screen.print_text("HAI SCRITTO ", Ending::stay);
+    screen.print_number(7, Ending::stay);
+    screen.print_text(" GUARDA MEGLIO", Ending::new_line);
+    EXPECT_EQ(utterance(screen, 0), "4, hai scritto 7 guarda meglio, erre");
+}
+
+}  // namespace
+}  // namespace pelixar

@@ -1,0 +1,110 @@
+// The page's voice in headless Chromium. In the test page alone the browser's
+// speech synthesis is a recorder, so the test reads what the page asked to
+// say, and compares it with what the headless driver's --voce prints for the
+// same keys: the utterances come from the lesson, the same in both.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import {
+    assertCanvasShows,
+    headlessUtterances,
+    pageState,
+    startBrowser,
+    typeKeys,
+    waitUntilIdle,
+} from "./support.mjs";
+
+const intoAreas = "\n2\nn\n";
+const areasOpening = "\n\n\n\n\n"; // the five waits between the board's drawing steps
+
+let session;
+let context;
+
+async function openRecordingPage(query = "") {
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+        const asked = [];
+        window.pelixarAskedToSay = asked;
+        class RecordedUtterance {
+            constructor(text) {
+                this.text = text;
+            }
+        }
+        const recorder = {
+            speak: (utterance) => asked.push({ text: utterance.text, lang: utterance.lang }),
+            cancel: () => {},
+            getVoices: () => [],
+        };
+        Object.defineProperty(window, "SpeechSynthesisUtterance", { value: RecordedUtterance, configurable: true });
+        Object.defineProperty(window, "speechSynthesis", { value: recorder, configurable: true });
+    });
+    await page.goto(session.siteUrl + query);
+    await waitUntilIdle(page);
+    return page;
+}
+
+async function askedToSay(page) {
+    return page.evaluate(() => window.pelixarAskedToSay.map((utterance) => utterance.text));
+}
+
+before(async () => {
+    session = await startBrowser();
+    context = await session.browser.newContext({
+        viewport: { width: 1000, height: 600 },
+        deviceScaleFactor: 1,
+        serviceWorkers: "block",
+    });
+});
+
+after(async () => {
+    await session?.close();
+});
+
+test("with ?voce=1 the page says, in Italian, what the headless driver's --voce prints", async () => {
+    const page = await openRecordingPage("?voce=1");
+    // The areas: a wrong answer, its right-answer panel, the right answer.
+    const keys = intoAreas + areasOpening + "7\n\n\n16\n";
+    await typeKeys(page, keys);
+    const expected = headlessUtterances(keys);
+    // The title, the menu, the demo question, five Enter waits, the question,
+    // the report, the panel, the question again and its Enter wait.
+    assert.equal(expected.length, 13);
+    assert.deepEqual(await askedToSay(page), ["voce attiva", ...expected]);
+    const languages = await page.evaluate(() => [...new Set(window.pelixarAskedToSay.map((u) => u.lang))]);
+    assert.deepEqual(languages, ["it-IT"]);
+    assert.equal((await pageState(page)).voice, "on");
+    await page.close();
+});
+
+test("F2 and the voce key beside the picture switch the voice, F3 says the last utterance again, and they type nothing", async () => {
+    const page = await openRecordingPage();
+    const button = page.getByRole("button", { name: "voce", exact: true });
+    assert.equal(await button.isVisible(), true);
+    const picture = await page.locator("#screen").boundingBox();
+    const key = await button.boundingBox();
+    assert.ok(picture.x + picture.width <= key.x, "the voce key stands beside the picture");
+    assert.equal(await button.getAttribute("aria-pressed"), "false");
+    assert.deepEqual(await askedToSay(page), [], "the voice is off unless asked for");
+
+    await page.keyboard.press("F2");
+    assert.equal(await button.getAttribute("aria-pressed"), "true");
+    await page.keyboard.press("F3");
+    await typeKeys(page, "\n");
+    const [title, menu] = headlessUtterances("\n");
+    assert.deepEqual(await askedToSay(page), ["voce attiva", title, menu]);
+
+    // Switched off, it says nothing, neither "voce attiva" nor what comes.
+    await page.keyboard.press("F2");
+    await page.keyboard.press("F3");
+    await typeKeys(page, "1\n");
+    assert.equal((await pageState(page)).voice, "off");
+    assert.equal((await askedToSay(page)).length, 3);
+
+    await button.click();
+    await page.keyboard.press("F3");
+    const demoQuestion = headlessUtterances("\n1\n").at(-1);
+    assert.deepEqual((await askedToSay(page)).slice(3), ["voce attiva", demoQuestion]);
+    await waitUntilIdle(page);
+    await assertCanvasShows(page, session.scratch, "\n1\n");
+    await page.close();
+});
