@@ -25,26 +25,26 @@ const intoAreas = "\n2\nn\n";
 const areasOpening = "\n\n\n\n\n"; // the five waits between the board's drawing steps
 const intoAngles = "\n5\nn\n";
 
-let session;
+let harness;
 let context;
 
-const headlessPixels = (keys) => headlessPixelsIn(session.scratch, keys);
-const assertCanvasShows = (page, keys) => assertShowsKeys(page, session.scratch, keys);
+const headlessPixels = (keys) => headlessPixelsIn(harness.scratch, keys);
+const assertCanvasShows = (page, keys) => assertShowsKeys(page, harness.scratch, keys);
 
 async function openPage(query = "") {
     const page = await context.newPage();
-    await page.goto(session.siteUrl + query);
+    await page.goto(harness.siteUrl + query);
     await waitUntilIdle(page);
     return page;
 }
 
 before(async () => {
-    session = await startBrowser();
-    context = await session.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
+    harness = await startBrowser();
+    context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
 });
 
 after(async () => {
-    await session?.close();
+    await harness?.close();
 });
 
 test("the page opens on the title screen, as the headless driver draws it", async (t) => {
@@ -60,7 +60,7 @@ test("?autore= sets the author line as --autore does, and a refused one leaves t
     // The accented capital is written with an apostrophe, as --autore writes it.
     const page = await openPage("?autore=SCUOLA%20DI%20CITT%C3%80");
     const state = await pageState(page);
-    assertShows(await canvasPixels(page), headlessPixelsIn(session.scratch, "", "--autore", "SCUOLA DI CITTÀ"),
+    assertShows(await canvasPixels(page), headlessPixelsIn(harness.scratch, "", "--autore", "SCUOLA DI CITTÀ"),
         state.cursor);
     await page.close();
 
@@ -71,7 +71,7 @@ test("?autore= sets the author line as --autore does, and a refused one leaves t
             warnings.push(message.text());
         }
     });
-    await refused.goto(session.siteUrl + "?autore=5%20%E2%82%AC");
+    await refused.goto(harness.siteUrl + "?autore=5%20%E2%82%AC");
     await waitUntilIdle(refused);
     assert.deepEqual(warnings, [
         "pelixar: ?autore= nome dell'autore: il carattere 3, \"€\" (U+20AC), non si può scrivere sullo schermo",

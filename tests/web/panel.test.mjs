@@ -17,25 +17,25 @@ import {
 
 const minKey = 44;
 
-let session;
+let harness;
 
 before(async () => {
-    session = await startBrowser();
+    harness = await startBrowser();
 });
 
 after(async () => {
-    await session?.close();
+    await harness?.close();
 });
 
 async function openTouchPage(viewport) {
-    const context = await session.browser.newContext({
+    const context = await harness.browser.newContext({
         viewport,
         deviceScaleFactor: 1,
         hasTouch: true,
         serviceWorkers: "block",
     });
     const page = await context.newPage();
-    await page.goto(session.siteUrl);
+    await page.goto(harness.siteUrl);
     await waitUntilIdle(page);
     return { context, page };
 }
@@ -92,14 +92,14 @@ test("the angles exercise answered by taps alone looks as in the headless driver
     // At the demo question an "è" is typed and taken back.
     await tapKeys(page, "\n5\nè\bn\n");
     let keys = "\n5\nè\bn\n";
-    await assertCanvasShows(page, session.scratch, keys);
+    await assertCanvasShows(page, harness.scratch, keys);
 
     // The first kind with Shift, its capital; then a measure whose 999 a held
     // Backspace takes back, repeating.
     await tapKeys(page, "R\n999");
     await holdKey(page, context, "cancella", 1200);
     keys += "R\n999\b\b\b";
-    await assertCanvasShows(page, session.scratch, keys);
+    await assertCanvasShows(page, harness.scratch, keys);
     await tapKeys(page, "90°\n");
     keys += "90°\n";
     assert.equal((await pageState(page)).points, 200);
@@ -108,14 +108,14 @@ test("the angles exercise answered by taps alone looks as in the headless driver
         await tapKeys(page, `${kind}\n${measure}°\n`);
         keys += `${kind}\n${measure}°\n`;
     }
-    await assertCanvasShows(page, session.scratch, keys);
+    await assertCanvasShows(page, harness.scratch, keys);
     await tapKeys(page, "\n");
     keys += "\n";
     assert.match(headlessTextRow(keys, 2), /^ nomi delle figure/, "the exercise is over: the menu again");
     const state = await pageState(page);
     assert.equal(state.points, headlessPoints(keys));
     assert.equal(state.points, 22 * 200);
-    await assertCanvasShows(page, session.scratch, keys);
+    await assertCanvasShows(page, harness.scratch, keys);
     await context.close();
 });
 
@@ -166,13 +166,13 @@ for (const viewport of [
 }
 
 test("with a mouse the button shows the panel, and a physical key hides it and types", async () => {
-    const context = await session.browser.newContext({
+    const context = await harness.browser.newContext({
         viewport: { width: 1024, height: 768 },
         deviceScaleFactor: 1,
         serviceWorkers: "block",
     });
     const page = await context.newPage();
-    await page.goto(session.siteUrl);
+    await page.goto(harness.siteUrl);
     await waitUntilIdle(page);
     assert.equal((await pageState(page)).panelShown, false, "with a mouse the panel waits for the button");
     await page.getByRole("button", { name: "tastiera", exact: true }).click();
@@ -183,6 +183,6 @@ test("with a mouse the button shows the panel, and a physical key hides it and t
     await waitUntilIdle(page);
     assert.equal((await pageState(page)).panelShown, false);
     assert.equal(await page.locator(".key:visible").count(), 2);
-    await assertCanvasShows(page, session.scratch, "\n2\n");
+    await assertCanvasShows(page, harness.scratch, "\n2\n");
     await context.close();
 });

@@ -17,14 +17,14 @@ const serviceWorkerTemplate = path.resolve(path.dirname(fileURLToPath(import.met
 const viewport = { width: 1000, height: 600 };
 const intoAreas = "\n2\nn\n";
 
-let session;
+let harness;
 
 before(async () => {
-    session = await startBrowser();
+    harness = await startBrowser();
 });
 
 after(async () => {
-    await session?.close();
+    await harness?.close();
 });
 
 // The page waits until its service worker has kept the site and controls it.
@@ -50,24 +50,24 @@ function collectErrors(page) {
 }
 
 test("pelixar.html opened from a file shows the title and answers a typed line", async (t) => {
-    const context = await session.browser.newContext({ viewport, deviceScaleFactor: 1, offline: true });
+    const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1, offline: true });
     const page = await context.newPage();
     const errors = collectErrors(page);
     await page.goto(pathToFileURL(path.join(siteDir, "pelixar.html")).href);
     await waitUntilIdle(page);
     t.diagnostic(`one file: title shown ${Math.round((await pageState(page)).startUpMs)} ms after navigation`);
-    await assertCanvasShows(page, session.scratch, "");
+    await assertCanvasShows(page, harness.scratch, "");
     await typeKeys(page, intoAreas);
-    await assertCanvasShows(page, session.scratch, intoAreas);
+    await assertCanvasShows(page, harness.scratch, intoAreas);
     assert.deepEqual(errors, []);
     await context.close();
 });
 
 test("after a first visit the served page starts and plays with no network", async (t) => {
-    const context = await session.browser.newContext({ viewport, deviceScaleFactor: 1 });
+    const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
     const page = await context.newPage();
     const errors = collectErrors(page);
-    await page.goto(session.siteUrl);
+    await page.goto(harness.siteUrl);
     await waitUntilIdle(page);
     t.diagnostic(`served: title shown ${Math.round((await pageState(page)).startUpMs)} ms after navigation`);
     await awaitServiceWorker(page);
@@ -85,15 +85,15 @@ test("after a first visit the served page starts and plays with no network", asy
     await context.setOffline(true);
     await page.reload();
     await waitUntilIdle(page);
-    await assertCanvasShows(page, session.scratch, "");
+    await assertCanvasShows(page, harness.scratch, "");
     await typeKeys(page, intoAreas);
-    await assertCanvasShows(page, session.scratch, intoAreas);
+    await assertCanvasShows(page, harness.scratch, intoAreas);
     assert.deepEqual(errors, []);
     await context.close();
 });
 
 test("keys typed while the lesson loads arrive in order when it starts", async () => {
-    const context = await session.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
+    const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
     const page = await context.newPage();
     // The lesson's WebAssembly comes a second late, as on a slow network.
     let release;
@@ -104,7 +104,7 @@ test("keys typed while the lesson loads arrive in order when it starts", async (
         await held;
         await route.continue();
     });
-    await page.goto(session.siteUrl);
+    await page.goto(harness.siteUrl);
     await page.waitForFunction(() => pelixarPage.status === "loading");
     await page.keyboard.press("Enter");
     await page.keyboard.type("2");
@@ -114,16 +114,16 @@ test("keys typed while the lesson loads arrive in order when it starts", async (
     assert.equal((await pageState(page)).status, "loading");
     release();
     await waitUntilIdle(page);
-    await assertCanvasShows(page, session.scratch, intoAreas);
+    await assertCanvasShows(page, harness.scratch, intoAreas);
     await context.close();
 });
 
 test("a new build replaces the kept one: no older page is shown after an update", async () => {
-    const copy = path.join(session.scratch, "site");
+    const copy = path.join(harness.scratch, "site");
     await cp(siteDir, copy, { recursive: true });
     const server = await serve(copy);
     const url = `http://127.0.0.1:${server.address().port}/`;
-    const context = await session.browser.newContext({ viewport, deviceScaleFactor: 1 });
+    const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
     const page = await context.newPage();
     await page.goto(url);
     await waitUntilIdle(page);

@@ -17,7 +17,7 @@ import {
 const intoAreas = "\n2\nn\n";
 const areasOpening = "\n\n\n\n\n"; // the five waits between the board's drawing steps
 
-let session;
+let harness;
 let context;
 
 async function openRecordingPage(query = "") {
@@ -38,7 +38,7 @@ async function openRecordingPage(query = "") {
         Object.defineProperty(window, "SpeechSynthesisUtterance", { value: RecordedUtterance, configurable: true });
         Object.defineProperty(window, "speechSynthesis", { value: recorder, configurable: true });
     });
-    await page.goto(session.siteUrl + query);
+    await page.goto(harness.siteUrl + query);
     await waitUntilIdle(page);
     return page;
 }
@@ -48,8 +48,8 @@ async function askedToSay(page) {
 }
 
 before(async () => {
-    session = await startBrowser();
-    context = await session.browser.newContext({
+    harness = await startBrowser();
+    context = await harness.browser.newContext({
         viewport: { width: 1000, height: 600 },
         deviceScaleFactor: 1,
         serviceWorkers: "block",
@@ -57,7 +57,7 @@ before(async () => {
 });
 
 after(async () => {
-    await session?.close();
+    await harness?.close();
 });
 
 test("with ?voce=1 the page says, in Italian, what the headless driver's --voce prints", async () => {
@@ -105,6 +105,6 @@ test("F2 and the voce key beside the picture switch the voice, F3 says the last 
     const demoQuestion = headlessUtterances("\n1\n").at(-1);
     assert.deepEqual((await askedToSay(page)).slice(3), ["voce attiva", demoQuestion]);
     await waitUntilIdle(page);
-    await assertCanvasShows(page, session.scratch, "\n1\n");
+    await assertCanvasShows(page, harness.scratch, "\n1\n");
     await page.close();
 });

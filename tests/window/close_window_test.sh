@@ -2,7 +2,7 @@
 # Closing the window ends the tutor with exit status 0 at any prompt: at the
 # title, at the menu, in the middle of a typed line and at the demo question,
 # both through the close button (the WM_DELETE_WINDOW message a window
-# manager sends for it) and through SIGTERM, as a session's end sends it.
+# manager sends for it) and through SIGTERM, as logging out of the desktop sends it.
 #
 #   close_window_test.sh PELIXAR PELIXAR_HEADLESS SCREEN_COMPARE CLOSE_REQUEST
 #
