@@ -6,8 +6,9 @@
 #   however much the lesson has to say;
 # - F2 switches the voice on: "voce attiva", and then each question, are
 #   played as samples that are not silence, of the length speech takes;
-# - with the voice on and nothing left to say, the tutor uses no processor
-#   time at all: 0 clock ticks in 3 s;
+# - with the voice on and nothing left to say, the tutor waits as it does
+#   with the voice off, using next to no processor time (0 ticks in 3 s on a
+#   quiet machine; the bound is under 1% of a core);
 # - pelixar --voce starts with the voice on: the title is read at once;
 # - with no audio to open the tutor says so in one line on standard error and
 #   goes on, silent.
@@ -96,8 +97,13 @@ expect_speech "the demo question" 500 5000
 ticks_before=$(process_ticks)
 sleep 3
 used=$(($(process_ticks) - ticks_before))
-[ "$used" -eq 0 ] || fail "with the voice on and nothing to say pelixar used $used ticks in 3 s"
-echo "pass: with the voice on and nothing to say: 0 ticks in 3 s"
+# Tick accounting charges a whole tick to whatever runs when the clock
+# ticks, so a blink of the cursor on a loaded machine may cost one: the bound
+# is that of the idle test, under 1% of a core.
+echo "pelixar ran $used ticks of 1/$(getconf CLK_TCK) s in 3 s with the voice on and nothing to say"
+[ $((used * 100)) -lt $((3 * $(getconf CLK_TCK))) ] ||
+    fail "with the voice on and nothing to say pelixar used $used ticks in 3 s"
+echo "pass: with the voice on and nothing to say: $used ticks in 3 s"
 
 # F2 again switches it off and says nothing; F3 then says nothing either.
 xdo key F2
