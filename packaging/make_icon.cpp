@@ -32,8 +32,7 @@ namespace {
 using pelixar::surface_height;
 using pelixar::surface_width;
 
-// The start-up tail sets board_left to 10 for the whole run.
-constexpr int board_left = 10;
+using pelixar::board_left;
 // Blue, the background colour the title screen chooses for the whole run.
 constexpr int background = 1;
 constexpr double pixel_aspect = 1.2;
