@@ -148,4 +148,25 @@ std::string describe_options(std::span<const CommandOption<Settings>, Extent> ta
     return text;
 }
 
+// What the program prints instead of running, for --help or --version; nothing
+// when it is to run. The usage names the program, says what it does in
+// `purpose` (whole lines), then lists the table.
+template <typename Settings, std::size_t Extent>
+std::optional<std::string> answer_instead_of_running(ProgramAction action, std::string_view program,
+                                                     std::string_view version, std::string_view purpose,
+                                                     std::span<const CommandOption<Settings>, Extent> table)
+{
+    switch (action) {
+    case ProgramAction::help:
+        return "uso: " + std::string(program) + " [OPZIONI]\n" + std::string(purpose) +
+               "Accanto a ogni parola italiana c'è quella inglese, che vale uguale.\n\n" +
+               describe_options(table);
+    case ProgramAction::version:
+        return std::string(program) + " " + std::string(version) + "\n";
+    case ProgramAction::run:
+        break;
+    }
+    return std::nullopt;
+}
+
 }  // namespace pelixar

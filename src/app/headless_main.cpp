@@ -83,11 +83,9 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     pelixar::version_option<Options>,
 };
 
-constexpr const char* help_heading =
-    "uso: pelixar-headless [OPZIONI]\n"
+constexpr std::string_view purpose =
     "Fa girare Pelixar senza finestra sui tasti di uno script (ogni carattere un\n"
-    "tasto, un a capo è Invio) e alla fine scrive ciò che mostra lo schermo.\n"
-    "Accanto a ogni parola italiana c'è quella inglese, che vale uguale.\n\n";
+    "tasto, un a capo è Invio) e alla fine scrive ciò che mostra lo schermo.\n";
 
 void report(const std::string& name, const std::string& reason)
 {
@@ -116,13 +114,9 @@ int run(int argc, char** argv)
         std::cerr << program_name << ": " << *problem << "\n";
         return 2;
     }
-    if (options.action == pelixar::ProgramAction::help) {
-        const std::string help = help_heading + pelixar::describe_options(std::span(options_table));
-        return status_of("standard output", pelixar::write_all(STDOUT_FILENO, help));
-    }
-    if (options.action == pelixar::ProgramAction::version) {
-        const std::string version = std::string(program_name) + " " + PELIXAR_VERSION + "\n";
-        return status_of("standard output", pelixar::write_all(STDOUT_FILENO, version));
+    if (const auto answer = pelixar::answer_instead_of_running(options.action, program_name, PELIXAR_VERSION,
+                                                               purpose, std::span(options_table))) {
+        return status_of("standard output", pelixar::write_all(STDOUT_FILENO, *answer));
     }
     pelixar::ScriptInput input = pelixar::read_script(options.keys_file);
     if (!input.failure.empty()) {

@@ -99,11 +99,9 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     pelixar::version_option<Options>,
 };
 
-constexpr const char* help_heading =
-    "uso: pelixar [OPZIONI]\n"
+constexpr std::string_view purpose =
     "Pelixar, la geometria piana per la scuola primaria, a schermo intero.\n"
-    "Alt+Invio o F11 passano dallo schermo intero alla finestra e viceversa.\n"
-    "Accanto a ogni parola italiana c'è quella inglese, che vale uguale.\n\n";
+    "Alt+Invio o F11 passano dallo schermo intero alla finestra e viceversa.\n";
 
 // The pictures the window shows, and the keys it hands over, as the reports
 // asked for in the environment see them.
@@ -156,12 +154,9 @@ int main(int argc, char** argv)
         std::cerr << "pelixar: " << *problem << "\n";
         return 2;
     }
-    if (options.action == pelixar::ProgramAction::help) {
-        std::cout << help_heading << pelixar::describe_options(std::span(options_table));
-        return 0;
-    }
-    if (options.action == pelixar::ProgramAction::version) {
-        std::cout << "pelixar " << PELIXAR_VERSION << "\n";
+    if (const auto answer = pelixar::answer_instead_of_running(options.action, "pelixar", PELIXAR_VERSION,
+                                                               purpose, std::span(options_table))) {
+        std::cout << *answer;
         return 0;
     }
     try {
