@@ -54,6 +54,17 @@ void write_all(const fs::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// The lines of what a run printed, without their line ends.
+std::vector<std::string> lines_of(const std::string& printed)
+{
+    std::istringstream stream(printed);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 class HeadlessDriver : public ::testing::Test {
 protected:
     void SetUp() override
@@ -322,11 +333,7 @@ TEST_F(HeadlessDriver, PrintsTheTextRowsBeforeTheStateLines)
         all.insert(all.end(), {"--keys", script.string()});
         const Outcome outcome = run({all, "/dev/null", std::nullopt, false});
         ASSERT_EQ(outcome.status, 0) << outcome.err;
-        std::istringstream lines(outcome.out);
-        std::vector<std::string> printed;
-        for (std::string text; std::getline(lines, text);) {
-            printed.push_back(text);
-        }
+        const std::vector<std::string> printed = lines_of(outcome.out);
         ASSERT_GT(printed.size(), 27U);
         for (std::size_t row = 0; row < 25; ++row) {
             const auto characters = std::count_if(printed[row].begin(), printed[row].end(), [](char c) {
@@ -350,11 +357,7 @@ TEST_F(HeadlessDriver, PrintsTheUtterancesBetweenTheTextRowsAndTheState)
     const Outcome outcome =
         run({{"--state", "--voce", "--text", "--keys", script.string()}, "/dev/null", std::nullopt, false});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    std::istringstream lines(outcome.out);
-    std::vector<std::string> printed;
-    for (std::string text; std::getline(lines, text);) {
-        printed.push_back(text);
-    }
+    const std::vector<std::string> printed = lines_of(outcome.out);
     ASSERT_GT(printed.size(), 30U);
     const std::vector<std::string> said(printed.begin() + 25, printed.begin() + 29);
     EXPECT_EQ(said,
