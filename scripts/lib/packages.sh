@@ -29,13 +29,19 @@ build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-d
 # take pictures of (with key repeat switched on by xset), the checks of the
 # desktop entry, the AppStream metadata, the manual pages and the Debian
 # package (lintian), and the static analysis.
-test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils libx11-dev
+test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, and python3, which writes the
 # one-file page), and what its test needs.
 web_packages=(emscripten python3)
-browser_test_packages=(chromium chromium-driver)
+# The browser test drives Chromium from Node.js and takes its one npm package
+# with npm, which Debian packs apart from Node.js (a Node.js that brings its own
+# npm conflicts with that package, so it is asked for only when npm is missing).
+browser_test_packages=(chromium nodejs)
+if ! command -v npm >/dev/null; then
+    browser_test_packages+=(npm)
+fi
 
 build_jobs() {
     nproc 2>/dev/null || echo 2
