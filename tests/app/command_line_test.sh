@@ -87,7 +87,7 @@ for program in "$pelixar" "$headless"; do
     [ "$status" = 0 ] || fail "$name --help: exit status $status"
     [ ! -s "$out/stderr" ] || fail "$name --help wrote to standard error: $(<"$out/stderr")"
     [ "$(head -n 1 <<<"$help")" = "uso: $name [OPZIONI]" ] || fail "$name --help begins $(head -n 1 <<<"$help")"
-    words="--autore TESTO, --author TESTO|--help|--version"
+    words="--autore TESTO, --author TESTO|--voce, --voice|--help|--version"
     if [ "$program" = "$pelixar" ]; then
         words="$words|--finestra, --window"
     else
