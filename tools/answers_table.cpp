@@ -125,6 +125,16 @@ std::vector<std::string> row_pieces(std::string_view row)
     return pieces;
 }
 
+// How many bytes of a UTF-8 row the cells before column (from 1) take.
+std::size_t bytes_before_column(std::string_view row, int column)
+{
+    std::size_t at = 0;
+    for (int cell = 1; cell < column && at < row.size(); ++cell) {
+        at += decode_utf8(row.substr(at)).length;
+    }
+    return at;
+}
+
 const std::string& row_at(const Moment& moment, int row)
 {
     return moment.rows.at(static_cast<std::size_t>(row - 1));
@@ -154,12 +164,9 @@ std::string question_text(const Moment& moment)
     std::vector<std::string> parts;
     if (moment.cursor.row < 20 || moment.cursor.row > 22) {
         const std::string& row = row_at(moment, moment.cursor.row);
-        std::size_t at = 0;
-        for (int column = 1; column < moment.cursor.column && at < row.size(); ++column) {
-            at += decode_utf8(std::string_view(row).substr(at)).length;
-        }
         std::string line;
-        const std::vector<std::string> pieces = row_pieces(std::string_view(row).substr(0, at));
+        const std::vector<std::string> pieces =
+            row_pieces(std::string_view(row).substr(0, bytes_before_column(row, moment.cursor.column)));
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const bool single_character = decode_utf8(pieces[i]).length == pieces[i].size();
             if (!single_character || i + 1 == pieces.size()) {
@@ -195,11 +202,7 @@ std::vector<std::string> without_typed_text(const Moment& moment, TextCursor cur
 {
     std::vector<std::string> rows = moment.rows;
     std::string& row = rows.at(static_cast<std::size_t>(cursor.row - 1));
-    std::size_t at = 0;
-    for (int column = 1; column < cursor.column && at < row.size(); ++column) {
-        at += decode_utf8(std::string_view(row).substr(at)).length;
-    }
-    row.erase(at);
+    row.erase(bytes_before_column(row, cursor.column));
     return rows;
 }
 
