@@ -20,8 +20,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
+#include "app/output_file.hpp"
 #include "board/board.hpp"
 #include "screen/palette.hpp"
 #include "screen/png_writer.hpp"
@@ -173,10 +175,8 @@ int main(int argc, char** argv)
             return fail(std::string("icon size '") + argv[i] + "' is not a whole number from 16 to 1024");
         }
         const std::string png = pelixar::rgb_png(*size, *size, board_icon(raw, *size));
-        std::ofstream out(argv[i + 1], std::ios::binary);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-        if (!out) {
-            return fail(std::string("cannot write ") + argv[i + 1]);
+        if (const std::error_code error = pelixar::write_whole_file(argv[i + 1], png)) {
+            return fail(std::string("cannot write ") + argv[i + 1] + ": " + error.message());
         }
     }
     return 0;
