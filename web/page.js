@@ -67,7 +67,9 @@
         cursor: { row: 1, column: 1 }, // the cell the typing cursor is drawn on
         panelShown: false,
         layout: null, // where the picture and the keys stand, in CSS pixels
-        voice: "off", // or "on"
+        get voice() {
+            return voice.on ? "on" : "off";
+        },
     };
     window.pelixarPage = page;
 
@@ -180,17 +182,25 @@
         }
     }
 
+    // The bytes the lesson reads for typed text, without the characters code
+    // page 437 lacks.
+    function typedBytes(text) {
+        const bytes = [];
+        for (const character of text) {
+            const byte = core._pelixar_typed_byte(character.codePointAt(0));
+            if (byte >= 0) {
+                bytes.push(byte);
+            }
+        }
+        return bytes;
+    }
+
     function typeText(text) {
         if (page.status === "loading") {
             earlyInput.push(text);
             return;
         }
-        for (const character of text) {
-            const byte = core._pelixar_typed_byte(character.codePointAt(0));
-            if (byte >= 0) {
-                push(byte);
-            }
-        }
+        typedBytes(text).forEach(push);
     }
 
     function toggleFullScreen() {
@@ -343,7 +353,6 @@
 
     function toggleVoice() {
         voice.toggle();
-        page.voice = voice.on ? "on" : "off";
         relabel();
     }
 
@@ -443,19 +452,7 @@
 
     // Keys typed while the lesson loaded, as the lesson's key codes.
     function takeEarlyInput() {
-        const codes = [];
-        for (const item of earlyInput) {
-            if (typeof item === "number") {
-                codes.push(item);
-                continue;
-            }
-            for (const character of item) {
-                const byte = core._pelixar_typed_byte(character.codePointAt(0));
-                if (byte >= 0) {
-                    codes.push(byte);
-                }
-            }
-        }
+        const codes = earlyInput.flatMap((item) => (typeof item === "number" ? [item] : typedBytes(item)));
         earlyInput = [];
         return codes;
     }
@@ -537,7 +534,6 @@
 
     if (new URLSearchParams(window.location.search).get("voce") === "1") {
         voice.switchOn();
-        page.voice = "on";
     }
     showOnly(loading);
     typing.focus();

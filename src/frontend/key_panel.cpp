@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 namespace pelixar {
 
@@ -310,12 +311,21 @@ ViewLayout lay_out_view(int width, int height, PanelView view, int min_key, int 
     if (view == PanelView::hidden || width <= 0 || height <= 0) {
         return {shown_rect(width, height), {}, ArrangementId::wide, 0, {}};
     }
-    // On an output too small for keys of the size asked for, they shrink
-    // until they fit.
-    for (int min_unit = std::max(min_key + gap, 1); min_unit >= 1; min_unit = min_unit * 7 / 8) {
+    // On an output too small for keys of the size asked for, they shrink, a
+    // pixel at a time, until they fit and leave the picture at least half the
+    // width it has with no panel, so that its text stays readable.
+    const int readable_width = (shown_rect(width, height).width + 1) / 2;
+    std::optional<ViewLayout> fitting;
+    for (int min_unit = std::max(min_key + gap, 1); min_unit >= 1; --min_unit) {
         if (const auto best = best_candidate(width, height, view, min_unit)) {
-            return place(width, height, *best, std::min(gap, min_unit / 4));
+            fitting = place(width, height, *best, std::min(gap, min_unit / 4));
+            if (best->picture.width >= readable_width) {
+                break;
+            }
         }
+    }
+    if (fitting) {
+        return std::move(*fitting);
     }
     return {shown_rect(width, height), {}, ArrangementId::wide, 0, {}};
 }

@@ -85,7 +85,9 @@ struct ViewLayout {
 };
 
 // The layout on an output of width x height pixels. Each key is at least
-// min_key pixels in both directions, with gap pixels between neighbours.
+// min_key pixels in both directions, with gap pixels between neighbours,
+// unless the output is too small for that: then the keys shrink until they
+// fit and the picture keeps at least half the width it has with no panel.
 ViewLayout lay_out_view(int width, int height, PanelView view, int min_key, int gap);
 
 // The smallest key in output pixels for the window: 7 mm at the display's
