@@ -61,8 +61,7 @@ AuthorLineCheck check_author_line(std::string_view text)
         const std::string_view bytes = text.substr(0, decoded.length);
         text.remove_prefix(decoded.length);
         ++character;
-        const bool malformed = decoded.code_point == 0xFFFD && decoded.length == 1;
-        if (malformed) {
+        if (decoded.malformed()) {
             return refuse("il testo non è UTF-8 al carattere " + std::to_string(character));
         }
         if (const auto letter = typewriter_letter(decoded.code_point)) {

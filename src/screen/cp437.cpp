@@ -169,10 +169,10 @@ DecodedChar decode_utf8(std::string_view text)
     } else {
         return malformed;
     }
-    if (text.size() < length) {
-        return malformed;
-    }
     for (std::size_t i = 1; i < length; ++i) {
+        if (i == text.size()) {
+            return {malformed.code_point, malformed.length, true};
+        }
         const unsigned next = byte_at(i);
         const unsigned low = i == 1 ? second_low : 0x80;
         const unsigned high = i == 1 ? second_high : 0xBF;

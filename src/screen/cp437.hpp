@@ -31,10 +31,16 @@ std::string cp437_to_utf8(std::string_view bytes);
 std::string utf8_to_cp437(std::string_view utf8, std::uint8_t replacement = '?');
 
 // One decoded UTF-8 character: its code point and how many bytes it took.
-// A malformed sequence decodes as U+FFFD over one byte.
+// A malformed sequence decodes as U+FFFD over one byte; so does one the text
+// ends inside of, whose bytes so far are right, and it is marked cut short,
+// since more bytes may yet complete it.
 struct DecodedChar {
     char32_t code_point = 0;
     std::size_t length = 0;
+    bool cut_short = false;
+
+    // Not UTF-8 (the character U+FFFD itself takes three bytes).
+    [[nodiscard]] bool malformed() const { return code_point == 0xFFFD && length == 1; }
 };
 DecodedChar decode_utf8(std::string_view text);
 
