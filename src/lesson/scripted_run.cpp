@@ -102,9 +102,8 @@ void ScriptReader::take(DecodedChar c, std::string_view bytes)
                                               hex(static_cast<std::uint8_t>(bytes[0]), 2) + ") is not UTF-8");
         return;
     }
-    const auto byte = c.code_point < 0x20
-                          ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c.code_point))
-                          : unicode_to_cp437(c.code_point);
+    // Control characters map to their own bytes: a line feed is Enter, 0x08 Backspace.
+    const auto byte = unicode_to_cp437(c.code_point);
     if (!byte) {
         fail(ScriptError::Kind::no_code_page_437_form,
              "(U+" + hex(c.code_point, c.code_point > 0xFFFF ? 6 : 4) + ") has no code page 437 form");
