@@ -109,9 +109,14 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t c)
     return found->second;
 }
 
+bool is_control_character(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
 std::optional<std::uint8_t> typed_text_byte(char32_t c)
 {
-    if (c < 0x20 || c == 0x7F) {
+    if (is_control_character(c)) {
         return std::nullopt;
     }
     return unicode_to_cp437(c);

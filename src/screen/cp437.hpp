@@ -17,6 +17,9 @@ char32_t cp437_to_unicode(std::uint8_t code);
 // U+007F map to themselves. nullopt for a character code page 437 lacks.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t c);
 
+// U+0000..U+001F and U+007F, which show no text of their own.
+bool is_control_character(char32_t c);
+
 // The byte that typed character c gives, as both frontends take typed text:
 // nullopt for the control characters U+0000..U+001F and U+007F, which are
 // never typed text (Enter and Backspace come as keys of their own), and for a
