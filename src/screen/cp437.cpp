@@ -176,6 +176,7 @@ DecodedChar decode_utf8(std::string_view text)
     }
     for (std::size_t i = 1; i < length; ++i) {
         if (i == text.size()) {
+            // Right so far, and ended: more bytes could complete it.
             return {malformed.code_point, malformed.length, true};
         }
         const unsigned next = byte_at(i);
