@@ -108,6 +108,7 @@ TEST(DecodeUtf8, DecodesTheFirstCharacterAndRejectsMalformedSequences)
         std::string_view text;
         char32_t code_point;
         std::size_t length;
+        bool cut_short = false;  // the right start of a character the text ends inside
     };
     const Case cases[] = {
         {"AB", U'A', 1},
@@ -123,8 +124,12 @@ TEST(DecodeUtf8, DecodesTheFirstCharacterAndRejectsMalformedSequences)
         {"\xF5\x80\x80\x80", 0xFFFD, 1},
         {"\x80", 0xFFFD, 1},  // stray continuation byte
         {"\xFF", 0xFFFD, 1},
-        {"\xE2\x82", 0xFFFD, 1},  // truncated
-        {"\xC3", 0xFFFD, 1},      // truncated
+        {"\xE2\x82", 0xFFFD, 1, true},      // truncated
+        {"\xC3", 0xFFFD, 1, true},          // truncated
+        {"\xE0", 0xFFFD, 1, true},          // truncated
+        {"\xF0\x9F\x98", 0xFFFD, 1, true},  // truncated
+        {"\xE0\x80", 0xFFFD, 1},            // truncated, but overlong whatever follows
+        {"\xED\xA0", 0xFFFD, 1},            // truncated, but a surrogate whatever follows
         {"\xC3"
          "A",
          0xFFFD, 1},  // continuation missing
@@ -137,6 +142,8 @@ TEST(DecodeUtf8, DecodesTheFirstCharacterAndRejectsMalformedSequences)
         const DecodedChar decoded = decode_utf8(c.text);
         EXPECT_EQ(decoded.code_point, c.code_point) << testing::PrintToString(std::string(c.text));
         EXPECT_EQ(decoded.length, c.length) << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(decoded.cut_short, c.cut_short) << testing::PrintToString(std::string(c.text));
+        EXPECT_EQ(decoded.malformed(), c.code_point == 0xFFFD) << testing::PrintToString(std::string(c.text));
     }
 }
 

@@ -31,11 +31,6 @@ std::optional<char> typewriter_letter(char32_t c)
     return std::nullopt;
 }
 
-bool is_control(char32_t c)
-{
-    return c < 0x20 || c == 0x7F;
-}
-
 // "U+20AC": how a character is named where it might not show.
 std::string code_point_name(char32_t c)
 {
@@ -61,8 +56,7 @@ AuthorLineCheck check_author_line(std::string_view text)
         const std::string_view bytes = text.substr(0, decoded.length);
         text.remove_prefix(decoded.length);
         ++character;
-        const bool malformed = decoded.code_point == 0xFFFD && decoded.length == 1;
-        if (malformed) {
+        if (decoded.malformed()) {
             return refuse("il testo non è UTF-8 al carattere " + std::to_string(character));
         }
         if (const auto letter = typewriter_letter(decoded.code_point)) {
@@ -71,10 +65,11 @@ AuthorLineCheck check_author_line(std::string_view text)
             has_typewriter_capital = true;
             continue;
         }
-        const auto byte = unicode_to_cp437(decoded.code_point);
-        if (is_control(decoded.code_point) || !byte) {
+        // What a pupil could type, the line can hold.
+        const auto byte = typed_text_byte(decoded.code_point);
+        if (!byte) {
             std::string shown = "un carattere di controllo";
-            if (!is_control(decoded.code_point)) {
+            if (!is_control_character(decoded.code_point)) {
                 shown.assign(1, '"').append(bytes).append(1, '"');
             }
             return refuse("il carattere " + std::to_string(character) + ", " + shown + " (" +

@@ -101,16 +101,15 @@ std::optional<Pronunciation> pronunciation_at(std::string_view text, std::size_t
 
 std::string lower_case_utf8(std::string_view cp437_text)
 {
-    std::string out;
+    std::string lower;
     for (const char c : cp437_text) {
         char32_t u = cp437_to_unicode(static_cast<std::uint8_t>(c));
         if ((u >= U'A' && u <= U'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
             u += 0x20;
         }
-        const auto byte = unicode_to_cp437(u);
-        out += cp437_to_utf8(std::string(1, static_cast<char>(byte.value_or(static_cast<std::uint8_t>(c)))));
+        lower += static_cast<char>(unicode_to_cp437(u).value_or(static_cast<std::uint8_t>(c)));
     }
-    return out;
+    return cp437_to_utf8(lower);
 }
 
 std::string spelled(std::string_view letters)

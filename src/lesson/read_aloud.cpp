@@ -42,8 +42,9 @@ std::string counting_text(const Surface& screen, int row, std::uint32_t mark)
         if (!screen.written_after(row, column, mark)) {
             continue;
         }
+        // An empty cell reads back as a blank, so it needs no test of its own.
         const std::uint8_t code = screen.char_at(row, column);
-        if (code != 0 && code != Surface::unreadable_cell) {
+        if (code != Surface::unreadable_cell) {
             text[static_cast<std::size_t>(column - 1)] = static_cast<char>(code);
         }
     }

@@ -25,34 +25,6 @@ std::optional<Key> key_for_byte(std::uint8_t byte)
     }
 }
 
-// decode_utf8 gives U+FFFD over one byte for what is not UTF-8; the character
-// U+FFFD itself takes three.
-bool is_utf8(DecodedChar c)
-{
-    return c.code_point != 0xFFFD || c.length != 1;
-}
-
-// The longest UTF-8 sequence: with this many bytes a character is whole or
-// malformed, whatever follows.
-constexpr std::size_t longest_utf8 = 4;
-
-// Whether bytes, too few for a whole character, are the start of one: some
-// continuation completes them. The second byte's range is narrower after some
-// leads (0xA0 after 0xE0, 0x90 after 0xF0, at most 0x9F after 0xED and 0x8F
-// after 0xF4), so three are tried.
-bool starts_a_character(std::string_view bytes)
-{
-    for (const char next : {'\x80', '\x90', '\xA0'}) {
-        std::string completed(bytes);
-        completed.push_back(next);
-        completed.resize(longest_utf8, '\x80');
-        if (is_utf8(decode_utf8(completed))) {
-            return true;
-        }
-    }
-    return false;
-}
-
 std::string hex(unsigned value, int digits)
 {
     std::string text(static_cast<std::size_t>(digits), '0');
@@ -93,14 +65,14 @@ bool ScriptReader::add(std::string_view bytes)
             pending_.push_back(bytes.front());
             bytes.remove_prefix(1);
             const DecodedChar c = decode_utf8(pending_);
-            if (is_utf8(c) || !starts_a_character(pending_)) {
+            if (!c.cut_short) {
                 take(c, pending_);
                 pending_.clear();
             }
             continue;
         }
         const DecodedChar c = decode_utf8(bytes);
-        if (!is_utf8(c) && bytes.size() < longest_utf8 && starts_a_character(bytes)) {
+        if (c.cut_short) {
             pending_ = bytes;
             break;
         }
@@ -125,14 +97,13 @@ ParsedScript ScriptReader::finish() &&
 void ScriptReader::take(DecodedChar c, std::string_view bytes)
 {
     ++characters_;
-    if (!is_utf8(c)) {
+    if (c.malformed()) {
         fail(ScriptError::Kind::not_utf8, "(byte " + std::to_string(bytes_ + 1) + ", 0x" +
                                               hex(static_cast<std::uint8_t>(bytes[0]), 2) + ") is not UTF-8");
         return;
     }
-    const auto byte = c.code_point < 0x20
-                          ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(c.code_point))
-                          : unicode_to_cp437(c.code_point);
+    // Control characters map to their own bytes: a line feed is Enter, 0x08 Backspace.
+    const auto byte = unicode_to_cp437(c.code_point);
     if (!byte) {
         fail(ScriptError::Kind::no_code_page_437_form,
              "(U+" + hex(c.code_point, c.code_point > 0xFFFF ? 6 : 4) + ") has no code page 437 form");

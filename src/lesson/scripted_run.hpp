@@ -66,7 +66,6 @@ public:
     bool add(std::string_view bytes);
     // The script or its error; a character cut short by the end is not UTF-8.
     ParsedScript finish() &&;
-    [[nodiscard]] bool failed() const { return error_.has_value(); }
 
 private:
     void take(DecodedChar c, std::string_view bytes);

@@ -109,9 +109,14 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t c)
     return found->second;
 }
 
+bool is_control_character(char32_t c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
 std::optional<std::uint8_t> typed_text_byte(char32_t c)
 {
-    if (c < 0x20 || c == 0x7F) {
+    if (is_control_character(c)) {
         return std::nullopt;
     }
     return unicode_to_cp437(c);
@@ -169,10 +174,11 @@ DecodedChar decode_utf8(std::string_view text)
     } else {
         return malformed;
     }
-    if (text.size() < length) {
-        return malformed;
-    }
     for (std::size_t i = 1; i < length; ++i) {
+        if (i == text.size()) {
+            // Right so far, and ended: more bytes could complete it.
+            return {malformed.code_point, malformed.length, true};
+        }
         const unsigned next = byte_at(i);
         const unsigned low = i == 1 ? second_low : 0x80;
         const unsigned high = i == 1 ? second_high : 0xBF;

@@ -69,6 +69,12 @@ Rect cell_rect(int row, int column)
     return {left, top, left + cell_size - 1, top + cell_size - 1};
 }
 
+// Where the cell keeps the count of its last text write.
+std::size_t write_index(int row, int column)
+{
+    return (static_cast<std::size_t>(row - 1) * text_columns) + static_cast<std::size_t>(column - 1);
+}
+
 }  // namespace
 
 void Surface::move_cursor(double row, double column)
@@ -107,8 +113,7 @@ void Surface::new_line()
 // The cursor is always inside the grid, so the cell is on the surface.
 void Surface::draw_glyph(int row, int column, std::uint8_t code)
 {
-    last_write_[(static_cast<std::size_t>(row - 1) * text_columns) + static_cast<std::size_t>(column - 1)] =
-        ++text_writes_;
+    last_write_[write_index(row, column)] = ++text_writes_;
     const Glyph& glyph = font_glyphs[code];
     const Rect cell = cell_rect(row, column);
     for (int y = 0; y < cell_size; ++y) {
@@ -180,8 +185,7 @@ bool Surface::written_after(int row, int column, std::uint32_t mark) const
     if (row < 1 || row > text_rows || column < 1 || column > text_columns) {
         return false;
     }
-    return last_write_[(static_cast<std::size_t>(row - 1) * text_columns) +
-                       static_cast<std::size_t>(column - 1)] > mark;
+    return last_write_[write_index(row, column)] > mark;
 }
 
 std::string Surface::text_row(int row) const
