@@ -609,11 +609,9 @@ ViewLayout SdlWindow::Impl::layout_for(const SDL_Surface& output) const
 void SdlWindow::Impl::type_text(std::string_view utf8)
 {
     while (!utf8.empty()) {
+        // A text that is not empty decodes to a character of one byte or more.
         const DecodedChar c = decode_utf8(utf8);
-        if (c.length == 0) {
-            return;
-        }
-        utf8.remove_prefix(std::min(c.length, utf8.size()));
+        utf8.remove_prefix(c.length);
         if (const auto byte = typed_text_byte(c.code_point)) {
             push(Key::character(*byte));
         }
