@@ -177,7 +177,7 @@ TEST(BasesExercise, TheSquaresHeightIsAskedByItsVerticalDiagonalAndBlankedUntilE
 
 TEST(BasesExercise, AtTheBaseQuestionOnlyAnEmptyLineIsReadAgain)
 {
-    const NumericQuestion base_question{to_piece(1) + "\n", "BASE DELLA FIGURA  1", {22, 25}, 0, 100};
+    const NumericQuestionSeen base_question{to_piece(1) + "\n", "BASE DELLA FIGURA  1", {22, 25}, 0, 100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},
         {"   ", Outcome::read_again, ""},
@@ -195,7 +195,7 @@ TEST(BasesExercise, AtTheBaseQuestionOnlyAnEmptyLineIsReadAgain)
 
 TEST(BasesExercise, AtTheHeightQuestionEveryLineThatReadsAsZeroIsReadAgain)
 {
-    const NumericQuestion height_question{
+    const NumericQuestionSeen height_question{
         to_piece(1) + "\n8\n\n", "ALTEZZA DELLA FIGURA  1", {22, 25}, 100, 100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},

@@ -149,7 +149,7 @@ const char* const one_report = "HAI SCRITTO  1  GUARDA MEGLIO";
 
 TEST(FractionsExercise, AtTheNumeratorQuestionOnlyAnEmptyLineIsReadAgainAndOneQuarterIsRight)
 {
-    const NumericQuestion numerator{to_exercise(4), "NUMERATORE DELLA FRAZIONE", {22, 13}, 0, 100};
+    const NumericQuestionSeen numerator{to_exercise(4), "NUMERATORE DELLA FRAZIONE", {22, 13}, 0, 100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},        {"   ", Outcome::read_again, ""},
         {"0", Outcome::wrong, zero_report},   {"no", Outcome::wrong, zero_report},
@@ -163,12 +163,13 @@ TEST(FractionsExercise, AtTheNumeratorQuestionOnlyAnEmptyLineIsReadAgainAndOneQu
 
 TEST(FractionsExercise, AtBothDenominatorQuestionsWhatReadsAsZeroIsReadAgainAndOneQuarterIsWrong)
 {
-    const NumericQuestion stage_a{to_exercise(4) + "1\n", "DENOMINATORE DELLA FRAZIONE", {22, 11}, 100, 100};
-    const NumericQuestion stage_c{to_exercise(4) + stage_a_right() + stage_b_right(),
-                                  "DENOMINATORE DELLA FRAZIONE",
-                                  {10, 8},
-                                  1200,
-                                  100};
+    const NumericQuestionSeen stage_a{
+        to_exercise(4) + "1\n", "DENOMINATORE DELLA FRAZIONE", {22, 11}, 100, 100};
+    const NumericQuestionSeen stage_c{to_exercise(4) + stage_a_right() + stage_b_right(),
+                                      "DENOMINATORE DELLA FRAZIONE",
+                                      {10, 8},
+                                      1200,
+                                      100};
     const AnswerCase cases[] = {
         {"", Outcome::read_again, ""},
         {"0", Outcome::read_again, ""},
@@ -178,7 +179,7 @@ TEST(FractionsExercise, AtBothDenominatorQuestionsWhatReadsAsZeroIsReadAgainAndO
         {"8", Outcome::wrong, "HAI SCRITTO  8  GUARDA MEGLIO"},
         {"4", Outcome::right, ""},
     };
-    for (const NumericQuestion& q : {stage_a, stage_c}) {
+    for (const NumericQuestionSeen& q : {stage_a, stage_c}) {
         for (const AnswerCase& c : cases) {
             expect_outcome(q, c);
         }
@@ -188,8 +189,8 @@ TEST(FractionsExercise, AtBothDenominatorQuestionsWhatReadsAsZeroIsReadAgainAndO
 TEST(FractionsExercise, InTheFractionsOf64EveryOtherAnswerIsWrongAnEmptyLineIncluded)
 {
     const std::string to_stage_b = to_exercise(4) + stage_a_right();
-    const NumericQuestion divided{to_stage_b, "", {8, 36}, 1200, 0};
-    const NumericQuestion listed{to_stage_b + "32\n16\n8\n4\n2\n1\n", "", {7, 37}, 1200, 0};
+    const NumericQuestionSeen divided{to_stage_b, "", {8, 36}, 1200, 0};
+    const NumericQuestionSeen listed{to_stage_b + "32\n16\n8\n4\n2\n1\n", "", {7, 37}, 1200, 0};
     const AnswerCase cases[] = {
         {"", Outcome::wrong, zero_report},
         {"0", Outcome::wrong, zero_report},
@@ -197,7 +198,7 @@ TEST(FractionsExercise, InTheFractionsOf64EveryOtherAnswerIsWrongAnEmptyLineIncl
         {"64", Outcome::wrong, "HAI SCRITTO  64  GUARDA MEGLIO"},
         {"32", Outcome::right, ""},
     };
-    for (const NumericQuestion& q : {divided, listed}) {
+    for (const NumericQuestionSeen& q : {divided, listed}) {
         for (const AnswerCase& c : cases) {
             expect_outcome(q, c);
         }

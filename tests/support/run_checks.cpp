@@ -27,7 +27,7 @@ void run_steps(const std::string& start, const std::vector<Step>& steps)
 
 namespace {
 
-void expect_read_again(const ScriptedRun& run, const NumericQuestion& q, const AnswerCase& c)
+void expect_read_again(const ScriptedRun& run, const NumericQuestionSeen& q, const AnswerCase& c)
 {
     const Surface& s = run.lesson->screen;
     EXPECT_EQ(row_text(s, 21), q.row_21) << c.typed;
@@ -37,7 +37,7 @@ void expect_read_again(const ScriptedRun& run, const NumericQuestion& q, const A
     EXPECT_EQ(run.lesson->state.points, q.points) << c.typed;
 }
 
-void expect_wrong(const ScriptedRun& run, const NumericQuestion& q, const AnswerCase& c)
+void expect_wrong(const ScriptedRun& run, const NumericQuestionSeen& q, const AnswerCase& c)
 {
     EXPECT_EQ(row_text(run.lesson->screen, 20), c.report) << c.typed;
     EXPECT_EQ(row_text(run.lesson->screen, 22), "INVIO") << c.typed;
@@ -45,7 +45,7 @@ void expect_wrong(const ScriptedRun& run, const NumericQuestion& q, const Answer
     EXPECT_EQ(run.lesson->state.points, q.points) << c.typed;
 }
 
-void expect_right(const ScriptedRun& run, const NumericQuestion& q, const AnswerCase& c)
+void expect_right(const ScriptedRun& run, const NumericQuestionSeen& q, const AnswerCase& c)
 {
     EXPECT_EQ(run.lesson->state.points, q.points + q.award) << c.typed;
     EXPECT_EQ(run.lesson->state.errors, 0) << c.typed;
@@ -53,7 +53,7 @@ void expect_right(const ScriptedRun& run, const NumericQuestion& q, const Answer
 
 }  // namespace
 
-void expect_outcome(const NumericQuestion& q, const AnswerCase& c)
+void expect_outcome(const NumericQuestionSeen& q, const AnswerCase& c)
 {
     const ScriptedRun run = run_keys(q.keys + c.typed + "\n");
     switch (c.outcome) {

@@ -23,7 +23,7 @@ struct Step {
 void run_steps(const std::string& start, const std::vector<Step>& steps);
 
 // A numeric question as the pupil meets it.
-struct NumericQuestion {
+struct NumericQuestionSeen {
     std::string keys;  // from the title to the question
     std::string row_21;
     TextCursor cursor;
@@ -43,7 +43,7 @@ using Outcome = AnswerCase::Outcome;
 
 // Types the case's line at the question and checks its outcome; demo mode
 // stays off.
-void expect_outcome(const NumericQuestion& q, const AnswerCase& c);
+void expect_outcome(const NumericQuestionSeen& q, const AnswerCase& c);
 
 // Checks a board's opening with cuts 1 to `drawn` drawn: the grid (drawn
 // first), the pixel of each cut (cut_pixels) drawn or not yet (cut 5 leaves
