@@ -212,6 +212,33 @@ TEST(KeyPanelLayout, KeysShrinkOnAnOutputTooSmallForThem)
     }
 }
 
+// A window made small (down to its least size, 320 x 240) still shows a
+// picture whose text can be read: the keys shrink below a finger's size
+// rather than leave the picture under half its width with no panel, and
+// every label still fits inside its key.
+TEST(KeyPanelLayout, OnASmallWindowTheKeysShrinkBeforeThePictureDoes)
+{
+    const int min_key = min_key_pixels(96.0F);
+    const std::pair<int, int> outputs[] = {{320, 240}, {400, 300}, {480, 270}, {320, 480}};
+    for (const auto& [width, height] : outputs) {
+        const ViewLayout layout =
+            lay_out_view(width, height, PanelView::shown, min_key, window_key_gap(min_key));
+        const ShownRect picture = layout.picture;
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_GE(2 * picture.width, shown_rect(width, height).width) << where;
+        ASSERT_FALSE(layout.keys.empty()) << where;
+        for (const PlacedKey& placed : layout.keys) {
+            const ShownRect key = placed.rect;
+            EXPECT_FALSE(overlap(key, picture)) << where << ": key " << placed.key << " over the picture";
+            const std::string label = panel_label(placed.key, false);
+            const int scale = label_scale(key, label.size());
+            EXPECT_LE(static_cast<int>(label.size()) * 8 * scale, key.width)
+                << where << ": key " << placed.key;
+            EXPECT_LE(8 * scale, key.height) << where << ": key " << placed.key;
+        }
+    }
+}
+
 TEST(KeyPanelLayout, WindowKeysAreSevenMillimetres)
 {
     EXPECT_EQ(min_key_pixels(96.0F), 27);
