@@ -76,6 +76,13 @@ start_display() {
     number=$(head -n 1 "$work/display")
     export DISPLAY=":$number"
     unset WAYLAND_DISPLAY WAYLAND_SOCKET
+    # The virtual keyboard has no key for "è" or "°". Without one, xdotool
+    # types them by remapping a key for each press, and a program that reads
+    # the press before it has seen the new mapping gets another character or
+    # none; two keys of their own, in place before the tutor starts, type them
+    # as an Italian keyboard does.
+    xmodmap -e "keycode 93 = egrave" -e "keycode 97 = degree" ||
+        fail "xmodmap could not give the virtual keyboard its è and ° keys"
 }
 
 xdo() {
@@ -85,7 +92,7 @@ xdo() {
 # start_window_test [TOOL...]: fails unless Xvfb, xdotool, import and each
 # TOOL are installed, then starts the virtual display.
 start_window_test() {
-    require_tools Xvfb xdotool import "$@"
+    require_tools Xvfb xdotool import xmodmap "$@"
     start_display
 }
 
