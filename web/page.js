@@ -12,7 +12,11 @@
 // is coarse) and by its "tastiera" button, the page shows the key panel that
 // the window shows too: the same keys, laid out by the lesson's own rules
 // (pelixar_panel_layout) so that the 4:3 picture and the keys never overlap.
-// While it is shown the device's own keyboard stays shut.
+// While it is shown the device's own keyboard stays shut. The keyboard's
+// focus goes where the model says: the typing field, a key of the panel (Tab
+// and Shift+Tab), or the row or key that one-switch scanning highlights
+// (?scansione=1, a step of ?passo=MS); each row of keys is a group named
+// "riga 1", "riga 2"... With the system's reduced motion the cursor stays lit.
 //
 // The voice (voice.js) speaks what the lesson hands over to be read aloud. It
 // is off unless the address asks for it (?voce=1).
@@ -42,7 +46,8 @@
     // The author line for the title screen, from the page's address:
     // ?autore=CLASSE%204B. The core holds it to the author line's rule; without
     // it (null) the core shows the build's line.
-    const authorText = new URLSearchParams(window.location.search).get("autore");
+    const settings = new URLSearchParams(window.location.search);
+    const authorText = settings.get("autore");
     const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
 
     let core = null;
@@ -70,6 +75,7 @@
     let earlyEvents = [];
     let panelKeys = []; // the panel's keys, from the lesson's description
     let buttons = [];
+    let rowGroups = []; // the groups of the keys of each row, as laid out
     let shifted = false;
     let keysWaiter = null;
     let cursorColour = "#ffffff";
@@ -132,10 +138,19 @@
 
     function wakeAt(time) {
         clearTimeout(wakeTimer);
+        if (time === null || time < 0) {
+            return;
+        }
         wakeTimer = setTimeout(() => {
+            input("voice_speaking", voiceSpeaking(), performance.now());
             input("wake", performance.now());
             draw();
         }, Math.max(0, time - performance.now()));
+    }
+
+    function voiceSpeaking() {
+        const synthesis = window.speechSynthesis;
+        return voice.on && Boolean(synthesis?.speaking || synthesis?.pending);
     }
 
     // The lesson waits until the model has queued a key.
@@ -158,12 +173,21 @@
         if (answer.repeat) {
             voice.repeat();
         }
+        if (answer.readBack) {
+            voice.sayAside(core.UTF8ToString(core._pelixar_input_read_back()));
+        }
+        if (answer.say) {
+            voice.sayAside(answer.say);
+        }
         shifted = answer.shifted;
         if (answer.panel) {
             showPanel(answer.panelShown);
         }
         if (answer.panel || answer.look || answer.voice) {
             relabel();
+        }
+        if (answer.panel || answer.focus || answer.highlight) {
+            placeFocus();
         }
         if (answer.keys > 0 && keysWaiter !== null) {
             const resolve = keysWaiter;
@@ -253,13 +277,27 @@
         if (page.status !== "running" && page.status !== "loading") {
             return;
         }
-        // The text field keeps the focus, so that a physical keyboard still types.
+        // The focus stays where the model puts it (the text field, so that a
+        // physical keyboard still types), not on what the pointer pressed.
         event.preventDefault();
-        typing.focus();
         const [x, y] = stagePoint(event);
         const touch = event.pointerType !== "mouse";
         const time = performance.now();
-        pointerOnKey = deliver(() => input("pointer_down", x, y, touch, time))?.taken ?? false;
+        const answer = deliver(() => input("pointer_down", x, y, touch, time));
+        pointerOnKey = Boolean(answer?.taken && event.target.closest?.(".key"));
+        placeFocus();
+    }
+
+    // Gives the keyboard's focus to what the model says has it.
+    function placeFocus() {
+        let element = typing;
+        if (core !== null && page.status === "running") {
+            const focus = JSON.parse(core.UTF8ToString(core._pelixar_input_focus()));
+            element = focus.key !== undefined ? buttons[focus.key] : focus.row !== undefined ? rowGroups[focus.row] : typing;
+        }
+        if (element && document.activeElement !== element) {
+            element.focus({ preventScroll: true });
+        }
     }
 
     function onPointerMove(event) {
@@ -315,6 +353,40 @@
             button.hidden = !shown.has(index);
         });
         page.layout = layout;
+        groupRows(new Map(layout.keys));
+    }
+
+    // Puts the keys of each row into a group of its own ("riga 1"...), in the
+    // order they are seen, each key placed inside its row's box.
+    function groupRows(rects) {
+        const rows = JSON.parse(core.UTF8ToString(core._pelixar_input_rows()));
+        rows.forEach((row, index) => {
+            if (rowGroups[index] === undefined) {
+                const group = document.createElement("div");
+                group.className = "row";
+                group.setAttribute("role", "group");
+                group.tabIndex = -1;
+                rowGroups.push(group);
+            }
+            const group = rowGroups[index];
+            group.setAttribute("aria-label", row.name);
+            const boxes = row.keys.map((key) => rects.get(key));
+            const left = Math.min(...boxes.map(([x]) => x));
+            const top = Math.min(...boxes.map(([, y]) => y));
+            const right = Math.max(...boxes.map(([x, , w]) => x + w));
+            const bottom = Math.max(...boxes.map(([, y, , h]) => y + h));
+            place(group, [left, top, right - left, bottom - top]);
+            row.keys.forEach((key, at) => {
+                const [x, y, w, h] = boxes[at];
+                place(buttons[key], [x - left, y - top, w, h]);
+                group.append(buttons[key]);
+            });
+            group.hidden = false;
+            panel.append(group);
+        });
+        rowGroups.slice(rows.length).forEach((group) => {
+            group.hidden = true;
+        });
     }
 
     // Letters show their capitals while Shift is on; a character key is
@@ -380,7 +452,7 @@
         page.status = "running";
         showOnly(canvas);
         layOut();
-        typing.focus();
+        placeFocus();
         const finished = core.ccall("pelixar_run", null, ["string"], [authorText], { async: true });
         // The run now waits for its first key: what came while the lesson
         // loaded goes to the model, in order.
@@ -410,10 +482,10 @@
     window.addEventListener("keyup", onKeyUp);
     typing.addEventListener("input", onTextInput);
     typing.addEventListener("compositionend", onTextInput);
-    // The text field keeps the focus while the program runs.
+    // While the program runs the focus stays where the model puts it.
     typing.addEventListener("blur", () => {
         if (page.status === "running") {
-            setTimeout(() => typing.focus(), 0);
+            setTimeout(placeFocus, 0);
         }
     });
     document.addEventListener("pointerdown", onPointerDown);
@@ -444,7 +516,7 @@
         return { wasmBinary: await new Response(stream).arrayBuffer() };
     }
 
-    if (new URLSearchParams(window.location.search).get("voce") === "1") {
+    if (settings.get("voce") === "1") {
         voice.switchOn();
     }
     showOnly(loading);
@@ -457,7 +529,15 @@
             core = instance;
             keyNames = JSON.parse(core.UTF8ToString(core._pelixar_input_key_names()));
             makePanel();
-            input("show_panel", window.matchMedia("(pointer: coarse)").matches, performance.now());
+            const step = Number.parseInt(settings.get("passo") ?? "", 10);
+            input(
+                "start",
+                settings.get("scansione") === "1",
+                Number.isNaN(step) ? -1 : step,
+                !window.matchMedia("(prefers-reduced-motion: reduce)").matches,
+                window.matchMedia("(pointer: coarse)").matches,
+                performance.now(),
+            );
             run();
         }, fail);
 })();

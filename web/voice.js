@@ -57,6 +57,13 @@ function createPelixarVoice(synthesis, Utterance) {
                 speak(text);
             }
         },
+        // Words said at once when the voice is on, which repeat() does not
+        // say again: a key's name while scanning, the line typed read back.
+        sayAside(text) {
+            if (on && text) {
+                speak(text);
+            }
+        },
         userActed() {
             if (on && refused !== null) {
                 const text = refused;

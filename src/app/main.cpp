@@ -1,6 +1,6 @@
 // pelixar: the tutor in its window.
 //
-//   pelixar [--autore TEXT] [--finestra] [--voce]
+//   pelixar [--autore TEXT] [--finestra] [--voce] [--scansione] [--passo MS]
 //   pelixar --help | --version
 //
 // --voce (--voice) starts with the voice on, which F2 switches on and off.
@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -25,9 +26,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "app/command_line.hpp"
+#include "frontend/input_model.hpp"
 #include "frontend/sdl_voice.hpp"
 #include "frontend/sdl_window.hpp"
 #include "lesson/lesson.hpp"
@@ -81,6 +84,8 @@ struct Options {
     pelixar::WindowStart start = pelixar::WindowStart::full_screen;
     std::optional<std::string> author_line;  // code page 437
     bool voice = false;
+    bool scanning = false;
+    int scan_step_ms = 1200;
 };
 
 using pelixar::Refusal;
@@ -95,6 +100,18 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
      }},
     {"--voce", "--voice", "", "con la voce, che legge le domande (F2 la accende e la spegne)",
      pelixar::switch_on<&Options::voice>},
+    {"--scansione", "--scanning", "", "con la scansione a un sensore: Spazio, Invio o un clic scelgono",
+     pelixar::switch_on<&Options::scanning>},
+    {"--passo", "--step", "MS", "il passo della scansione, in millisecondi (da 300 a 20000; 1200)",
+     [](Options& options, std::string_view value) -> Refusal {
+         long long ms = 0;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
+         if (error != std::errc{} || end != value.data() + value.size() || !pelixar::valid_scan_step(ms)) {
+             return "--passo vuole un numero intero di millisecondi da 300 a 20000";
+         }
+         options.scan_step_ms = static_cast<int>(ms);
+         return std::nullopt;
+     }},
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
 };
@@ -171,6 +188,9 @@ int main(int argc, char** argv)
         // Made after the window, so that it is silenced before SDL shuts down.
         pelixar::SdlVoice voice;
         window.use_voice(voice);
+        if (options.scanning) {
+            window.scan(options.scan_step_ms);
+        }
         if (options.voice) {
             voice.switch_on();
         }

@@ -265,6 +265,12 @@ std::string_view kind_name(PanelKeyKind kind)
         return "toggle";
     case PanelKeyKind::voice:
         return "voice";
+    case PanelKeyKind::repeat:
+        return "repeat";
+    case PanelKeyKind::read_back:
+        return "read_back";
+    case PanelKeyKind::scan:
+        return "scan";
     }
     return "";
 }
@@ -301,6 +307,9 @@ std::optional<Key> key_sent(int index, bool shifted)
     case PanelKeyKind::shift:
     case PanelKeyKind::toggle:
     case PanelKeyKind::voice:
+    case PanelKeyKind::repeat:
+    case PanelKeyKind::read_back:
+    case PanelKeyKind::scan:
         break;
     }
     return std::nullopt;

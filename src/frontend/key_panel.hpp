@@ -30,7 +30,7 @@
 
 namespace pelixar {
 
-enum class PanelKeyKind { character, enter, backspace, shift, toggle, voice };
+enum class PanelKeyKind { character, enter, backspace, shift, toggle, voice, repeat, read_back, scan };
 
 struct PanelKey {
     std::string_view label;          // UTF-8, as drawn on the key

@@ -62,6 +62,7 @@ struct SdlVoice::Speaker {
     {
         {
             const std::lock_guard lock(mutex);
+            speaking = !text.empty();
             pending = std::move(text);
         }
         // A synthesis under way sees the new generation and stops.
@@ -81,6 +82,7 @@ struct SdlVoice::Speaker {
     std::condition_variable wake;
     std::optional<std::string> pending;
     bool quitting = false;
+    std::atomic<bool> speaking{false};  // from a text posted until it has played
     std::atomic<std::uint64_t> generation{0};
     // Touched by the thread alone.
     SDL_AudioDeviceID device = 0;
@@ -192,12 +194,17 @@ void SdlVoice::Speaker::run()
             SDL_ClearQueuedAudio(device);
         }
         if (silent || text.empty()) {
+            speaking = false;
             close_device();
             continue;
         }
         play(text, of_generation);
         if (device != 0) {
             wait_until_played();
+        }
+        const std::lock_guard lock(mutex);
+        if (!pending) {
+            speaking = false;
         }
     }
     close_device();
@@ -236,6 +243,18 @@ void SdlVoice::repeat()
     if (on_ && !last_utterance_.empty()) {
         speak(last_utterance_);
     }
+}
+
+void SdlVoice::say_aside(const std::string& words)
+{
+    if (on_) {
+        speak(words);
+    }
+}
+
+bool SdlVoice::is_speaking() const
+{
+    return speaker_ && speaker_->speaking;
 }
 
 void SdlVoice::switch_on()

@@ -34,6 +34,11 @@ public:
     void say(const std::string& utterance);
     // The last utterance again, when the voice is on.
     void repeat();
+    // Words said at once when the voice is on, which repeat() does not say
+    // again (a key's name while scanning, the line typed read back).
+    void say_aside(const std::string& words);
+    // Whether something is being said or is about to be.
+    [[nodiscard]] bool is_speaking() const;
     void switch_on();
     void switch_off();
     void toggle();

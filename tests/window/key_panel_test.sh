@@ -12,28 +12,13 @@
 # Needs Xvfb, xdotool and ImageMagick's import and convert.
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
 panel_keys=$4
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
-# A wide screen, as a whiteboard's, where the panel stands beside the picture;
-# at 96 dots per inch a key of 7 mm is 27 pixels.
-screen_width=1600
-screen_height=900
-full_screen="${screen_width}x${screen_height}+0+0"
-dpi=96
-
-require_tools Xvfb xdotool import convert
-start_display -dpi "$dpi"
+start_panel_display "$panel_keys"
 start_pelixar
 expect_screen title "" "$full_screen"
-
-"$panel_keys" "$screen_width" "$screen_height" "$dpi" >"$work/keys" || fail "panel_keys failed"
-read -r _ picture_x picture_y picture_width picture_height < <(grep '^picture ' "$work/keys")
-picture="${picture_width}x${picture_height}+${picture_x}+${picture_y}"
 [ $((picture_width * 3)) -le $((picture_height * 4 + 4)) ] && [ $((picture_width * 3 + 4)) -ge $((picture_height * 4)) ] ||
     fail "the picture $picture is not 4:3"
 leftmost_key=$(awk '$1 != "picture" { print $2 }' "$work/keys" | sort -n | head -n 1)
@@ -51,22 +36,6 @@ click_keys() {
         [ -n "$x" ] || fail "no key named $name"
         xdo mousemove "$x" "$y" click 1
     done
-}
-
-# expect_picture NAME KEYS: as expect_screen, inside the picture's rectangle
-# beside the panel.
-expect_picture() {
-    local name=$1 keys=$2 deadline=$((SECONDS + 15))
-    headless_screen "$name" "$keys"
-    for (( ; ; )); do
-        if take_screenshot "$full_screen"; then
-            shot_geometry=$picture
-            shot_shows "$name" && break
-        fi
-        [ "$SECONDS" -lt "$deadline" ] || fail "$name: after 15 s the picture still differs: $(cat "$work/compare.out")"
-        sleep 0.2
-    done
-    echo "pass: $name, picture $picture beside the panel: $(cat "$work/compare.out")"
 }
 
 # The colour of the screenshot's pixel at the top left corner inside a key.

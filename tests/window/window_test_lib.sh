@@ -240,3 +240,36 @@ expect_screen() {
         sleep 0.2
     done
 }
+
+# start_panel_display PANEL_KEYS: starts the virtual display as a whiteboard's
+# wide screen, where the key panel stands beside the picture, and writes
+# where the window puts the picture and each key into $work/keys (the
+# panel_keys program's lines); sets full_screen and picture to their
+# geometries. At 96 dots per inch a key of 7 mm is 27 pixels.
+start_panel_display() {
+    screen_width=1600
+    screen_height=900
+    full_screen="${screen_width}x${screen_height}+0+0"
+    dpi=96
+    require_tools Xvfb xdotool import convert
+    start_display -dpi "$dpi"
+    "$1" "$screen_width" "$screen_height" "$dpi" >"$work/keys" || fail "panel_keys failed"
+    read -r _ picture_x picture_y picture_width picture_height < <(grep '^picture ' "$work/keys")
+    picture="${picture_width}x${picture_height}+${picture_x}+${picture_y}"
+}
+
+# expect_picture NAME KEYS: as expect_screen, inside the picture's rectangle
+# beside the panel.
+expect_picture() {
+    local name=$1 keys=$2 deadline=$((SECONDS + 15))
+    headless_screen "$name" "$keys"
+    for (( ; ; )); do
+        if take_screenshot "$full_screen"; then
+            shot_geometry=$picture
+            shot_shows "$name" && break
+        fi
+        [ "$SECONDS" -lt "$deadline" ] || fail "$name: after 15 s the picture still differs: $(cat "$work/compare.out")"
+        sleep 0.2
+    done
+    echo "pass: $name, picture $picture beside the panel: $(cat "$work/compare.out")"
+}
