@@ -1,24 +1,21 @@
 // The page around the tutor. It loads the lesson (pelixar-core.js and its
 // WebAssembly), shows each surface the lesson hands over on the canvas with a
-// blinking typing cursor drawn only there, and turns the keyboard into the
-// lesson's keys: typed text as code page 437 bytes (a character the code page
-// lacks is dropped), Enter and Backspace, key repeat included. Alt+Enter and
-// F11 switch full screen and type nothing; holding Alt while typing a number on
-// the keypad types that byte when Alt is released (Alt+248 gives "°"). When
-// the program ends ("-") the page says so and offers a new run. Keys typed
-// while the lesson loads are kept, in order, for it.
+// blinking typing cursor drawn only there, and hands every event of the
+// keyboard, the pointer and the key panel to the lesson's input model
+// (pelixar_input_*), which holds every rule between them and the lesson's
+// keys; the page does what each answer says (switch full screen or the
+// voice, lay the keys out again) and draws the result. Events that come while
+// the lesson loads are kept, in order, for the model. When the program ends
+// ("-") the page says so and offers a new run.
 //
 // On a touch screen (at the first touch, or from the start where the pointer
 // is coarse) and by its "tastiera" button, the page shows the key panel that
-// the window shows too: the same keys, sending the same bytes, laid out by the
-// lesson's own rules (pelixar_panel_layout) so that the 4:3 picture and the
-// keys never overlap. While it is shown the device's own keyboard stays shut;
-// a physical key press hides it again.
+// the window shows too: the same keys, laid out by the lesson's own rules
+// (pelixar_panel_layout) so that the 4:3 picture and the keys never overlap.
+// While it is shown the device's own keyboard stays shut.
 //
 // The voice (voice.js) speaks what the lesson hands over to be read aloud. It
-// is off unless the address asks for it (?voce=1); F2 and the panel's "voce"
-// key, shown beside the picture with the "tastiera" key, switch it on and off,
-// and F3 says the last utterance again.
+// is off unless the address asks for it (?voce=1).
 //
 // window.pelixarPage tells how the run goes, for a look from the browser's
 // console and for the browser test.
@@ -28,17 +25,9 @@
     const surfaceWidth = 320;
     const surfaceHeight = 200;
     const cellSize = 8;
-    const blinkPeriodMs = 530;
-    // The key codes the lesson's page keyboard reads besides the bytes 0 to 255.
-    const enterCode = 256;
-    const backspaceCode = 257;
     // Keys of at least 44 CSS pixels, a finger's width, 4 pixels apart.
     const minKey = 44;
     const keyGap = 4;
-    const panelViews = { toggleOnly: 1, shown: 2 };
-    // A held Backspace of the panel repeats as a physical key does.
-    const repeatDelayMs = 500;
-    const repeatPeriodMs = 50;
 
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d", { alpha: false });
@@ -56,12 +45,15 @@
     const authorText = new URLSearchParams(window.location.search).get("autore");
     const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
 
+    let core = null;
     const page = {
         status: "loading", // then "running", "ended" or "failed"
         startUpMs: null, // from the page's start to the first surface shown
         frames: 0,
         waitingForKey: false,
-        queuedKeys: 0,
+        get queuedKeys() {
+            return core === null ? 0 : core._pelixar_input_queued_keys();
+        },
         points: 0,
         errors: 0,
         cursor: { row: 1, column: 1 }, // the cell the typing cursor is drawn on
@@ -73,25 +65,17 @@
     };
     window.pelixarPage = page;
 
-    let core = null;
-    let keys = [];
-    // What is typed while the lesson loads: key codes, and typed text that
-    // becomes bytes once the lesson can say which.
-    let earlyInput = [];
+    let keyNames = null; // the input model's numbers for the browser's keys
+    // Events that come while the lesson loads, each to be handed to the model.
+    let earlyEvents = [];
     let panelKeys = []; // the panel's keys, from the lesson's description
     let buttons = [];
     let shifted = false;
-    let touched = false;
-    let repeatTimer = null;
-    let backspaceHeld = false;
-    let keyWaiter = null;
+    let keysWaiter = null;
     let cursorColour = "#ffffff";
-    let blinkStart = performance.now();
-    let blinkTimer = null;
-    let altNumber = null; // the number typed on the keypad while Alt is held
-    // Some systems type the character of an Alt number themselves; the number
-    // alone counts, so text that comes before the next key press is dropped.
-    let dropTextUntilKeyDown = false;
+    let wakeTimer = null;
+    // A pointer pressed a key: the click that follows is the same press.
+    let pointerOnKey = false;
 
     function cssColour(rgb) {
         return "#" + rgb.toString(16).padStart(6, "0");
@@ -129,78 +113,85 @@
         }
     }
 
-    function cursorLit() {
-        return Math.floor((performance.now() - blinkStart) / blinkPeriodMs) % 2 === 0;
-    }
-
     // Puts the surface on the canvas, with the cursor when it is lit, and
-    // comes back when the cursor next blinks.
+    // comes back when the model must next be woken.
     function draw() {
         context.putImageData(image, 0, 0);
-        clearTimeout(blinkTimer);
+        clearTimeout(wakeTimer);
         if (page.status !== "running") {
             return;
         }
-        if (cursorLit()) {
+        const now = performance.now();
+        if (core._pelixar_input_cursor_lit(now)) {
             const { row, column } = page.cursor;
             context.fillStyle = cursorColour;
             context.fillRect((column - 1) * cellSize, row * cellSize - 2, cellSize, 2);
         }
-        const age = performance.now() - blinkStart;
-        blinkTimer = setTimeout(draw, blinkPeriodMs - (age % blinkPeriodMs));
+        wakeAt(core._pelixar_input_next_wake(now));
     }
 
-    function nextKey() {
-        if (keys.length > 0) {
-            page.queuedKeys = keys.length - 1;
-            return Promise.resolve(keys.shift());
-        }
+    function wakeAt(time) {
+        clearTimeout(wakeTimer);
+        wakeTimer = setTimeout(() => {
+            input("wake", performance.now());
+            draw();
+        }, Math.max(0, time - performance.now()));
+    }
+
+    // The lesson waits until the model has queued a key.
+    function waitForKeys() {
         page.waitingForKey = true;
         return new Promise((resolve) => {
-            keyWaiter = resolve;
+            keysWaiter = resolve;
         });
     }
 
-    function push(code) {
-        if (page.status === "loading") {
-            earlyInput.push(code);
-            return;
+    // Hands an event to the input model and does what its answer says.
+    function input(name, ...values) {
+        const answer = JSON.parse(core.UTF8ToString(core[`_pelixar_input_${name}`](...values)));
+        if (answer.fullScreen) {
+            toggleFullScreen();
         }
-        if (page.status !== "running") {
-            return;
+        if (answer.voice) {
+            voice.toggle();
         }
-        // The cursor stays lit while the pupil types.
-        blinkStart = performance.now();
-        if (keyWaiter !== null) {
-            const resolve = keyWaiter;
-            keyWaiter = null;
+        if (answer.repeat) {
+            voice.repeat();
+        }
+        shifted = answer.shifted;
+        if (answer.panel) {
+            showPanel(answer.panelShown);
+        }
+        if (answer.panel || answer.look || answer.voice) {
+            relabel();
+        }
+        if (answer.keys > 0 && keysWaiter !== null) {
+            const resolve = keysWaiter;
+            keysWaiter = null;
             page.waitingForKey = false;
-            resolve(code);
-        } else {
-            keys.push(code);
-            page.queuedKeys = keys.length;
+            resolve();
         }
+        if (page.status === "running") {
+            wakeAt(answer.wake);
+        }
+        return answer;
     }
 
-    // The bytes the lesson reads for typed text, without the characters code
-    // page 437 lacks.
-    function typedBytes(text) {
-        const bytes = [];
-        for (const character of text) {
-            const byte = core._pelixar_typed_byte(character.codePointAt(0));
-            if (byte >= 0) {
-                bytes.push(byte);
-            }
+    // An event for the model, or for later while the lesson loads; the
+    // answer, or null for an event kept.
+    function deliver(event) {
+        if (page.status !== "running" && page.status !== "loading") {
+            return null;
         }
-        return bytes;
+        if (core === null) {
+            earlyEvents.push(event);
+            return null;
+        }
+        return event();
     }
 
-    function typeText(text) {
-        if (page.status === "loading") {
-            earlyInput.push(text);
-            return;
-        }
-        typedBytes(text).forEach(push);
+    function keyNumber(event) {
+        return keyNames.codes[event.code] ?? keyNames.keys[event.key] ?? 0;
     }
 
     function toggleFullScreen() {
@@ -215,60 +206,24 @@
     }
 
     function onKeyDown(event) {
-        // A physical key means a keyboard is there: the panel makes room again.
-        if (page.panelShown && !event.isComposing) {
-            showPanel(false);
-        }
         // Keys that an input method is composing with are its own.
-        if ((page.status !== "running" && page.status !== "loading") || event.isComposing) {
+        if (event.isComposing) {
             return;
         }
-        dropTextUntilKeyDown = false;
         voice.userActed();
-        if (event.key === "Enter") {
-            event.preventDefault();
-            if (!event.altKey) {
-                push(enterCode);
-            } else if (!event.repeat) {
-                toggleFullScreen();
-            }
-        } else if (event.key === "F2" || event.key === "F3") {
-            event.preventDefault();
-            if (event.repeat) {
-                return;
-            }
-            if (event.key === "F2") {
-                toggleVoice();
-            } else {
-                voice.repeat();
-            }
-        } else if (event.key === "F11") {
-            event.preventDefault();
-            if (!event.repeat) {
-                toggleFullScreen();
-            }
-        } else if (event.key === "Backspace") {
-            event.preventDefault();
-            push(backspaceCode);
-        } else if (event.altKey && /^Numpad[0-9]$/.test(event.code)) {
-            event.preventDefault();
-            if (!event.repeat) {
-                altNumber = Math.min((altNumber ?? 0) * 10 + Number(event.code.slice(-1)), 1000);
-            }
-        }
+        const { altKey, shiftKey, repeat } = event;
+        const time = performance.now();
+        const answer = deliver(() => input("key_down", keyNumber(event), altKey, shiftKey, repeat, time));
         // Other keys type into the text field, whose input events bring the text.
+        if (answer?.taken) {
+            event.preventDefault();
+        }
     }
 
     function onKeyUp(event) {
-        if (event.key !== "Alt" || altNumber === null) {
-            return;
-        }
-        event.preventDefault();
-        const byte = altNumber;
-        altNumber = null;
-        if (byte >= 1 && byte <= 255) {
-            push(byte);
-            dropTextUntilKeyDown = true;
+        const time = performance.now();
+        if (deliver(() => input("key_up", keyNumber(event), time))?.taken) {
+            event.preventDefault();
         }
     }
 
@@ -280,8 +235,43 @@
         }
         const text = typing.value;
         typing.value = "";
-        if ((page.status === "running" || page.status === "loading") && !dropTextUntilKeyDown) {
-            typeText(text);
+        const time = performance.now();
+        for (const character of text) {
+            deliver(() => input("character", character.codePointAt(0), time));
+        }
+    }
+
+    // A pointer event's point in CSS pixels from the stage's corner, where the
+    // layout places the keys.
+    function stagePoint(event) {
+        const box = stage.getBoundingClientRect();
+        return [Math.floor(event.clientX - box.left), Math.floor(event.clientY - box.top)];
+    }
+
+    function onPointerDown(event) {
+        voice.userActed();
+        if (page.status !== "running" && page.status !== "loading") {
+            return;
+        }
+        // The text field keeps the focus, so that a physical keyboard still types.
+        event.preventDefault();
+        typing.focus();
+        const [x, y] = stagePoint(event);
+        const touch = event.pointerType !== "mouse";
+        const time = performance.now();
+        pointerOnKey = deliver(() => input("pointer_down", x, y, touch, time))?.taken ?? false;
+    }
+
+    function onPointerMove(event) {
+        if (core !== null && page.status === "running") {
+            const [x, y] = stagePoint(event);
+            input("pointer_move", x, y, performance.now());
+        }
+    }
+
+    function onPointerUp() {
+        if (core !== null && page.status === "running") {
+            input("pointer_up", performance.now());
         }
     }
 
@@ -310,8 +300,7 @@
         const viewport = window.visualViewport;
         const width = Math.floor(viewport ? viewport.width : window.innerWidth);
         const height = Math.floor(viewport ? viewport.height : window.innerHeight);
-        const view = page.panelShown ? panelViews.shown : panelViews.toggleOnly;
-        const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, view, minKey, keyGap)));
+        const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, minKey, keyGap)));
         if (viewport) {
             place(stage, [viewport.offsetLeft, viewport.offsetTop, width, height]);
         }
@@ -351,70 +340,15 @@
         });
     }
 
-    function toggleVoice() {
-        voice.toggle();
-        relabel();
-    }
-
-    function stopRepeat() {
-        clearTimeout(repeatTimer);
-        clearInterval(repeatTimer);
-        repeatTimer = null;
-    }
-
     function showPanel(shown) {
         page.panelShown = shown;
-        shifted = false;
-        stopRepeat();
         // The device's own keyboard stays shut while the panel types.
         if (shown) {
             typing.setAttribute("inputmode", "none");
         } else {
             typing.removeAttribute("inputmode");
         }
-        relabel();
         layOut();
-    }
-
-    function press(index) {
-        const key = panelKeys[index];
-        switch (key.kind) {
-            case "character":
-                push(shifted ? key.shiftedByte : key.byte);
-                // Shift holds for one character, as on a phone.
-                if (shifted) {
-                    shifted = false;
-                    relabel();
-                }
-                break;
-            case "enter":
-                push(enterCode);
-                break;
-            case "backspace":
-                push(backspaceCode);
-                break;
-            case "shift":
-                shifted = !shifted;
-                relabel();
-                break;
-            case "toggle":
-                showPanel(!page.panelShown);
-                break;
-            case "voice":
-                toggleVoice();
-                break;
-        }
-    }
-
-    // A held Backspace types once at once, then again after a delay, as a
-    // physical key repeats.
-    function holdBackspace(index) {
-        backspaceHeld = true;
-        press(index);
-        stopRepeat();
-        repeatTimer = setTimeout(() => {
-            repeatTimer = setInterval(() => push(backspaceCode), repeatPeriodMs);
-        }, repeatDelayMs);
     }
 
     function makePanel() {
@@ -425,24 +359,14 @@
             button.className = "key";
             button.dataset.kind = key.kind;
             button.hidden = true;
-            // The text field keeps the focus, so that a physical keyboard
-            // still types; a click (from a screen reader too) presses the key.
-            button.addEventListener("pointerdown", (event) => {
-                event.preventDefault();
-                event.stopPropagation();
-                if (key.kind === "backspace") {
-                    holdBackspace(index);
-                }
-            });
-            for (const end of ["pointerup", "pointercancel", "pointerleave"]) {
-                button.addEventListener(end, stopRepeat);
-            }
+            // A pointer presses a key where it goes down (onPointerDown); a
+            // click with none (from a screen reader) presses it here.
             button.addEventListener("click", () => {
-                if (key.kind === "backspace" && backspaceHeld) {
-                    backspaceHeld = false;
+                if (pointerOnKey) {
+                    pointerOnKey = false;
                     return;
                 }
-                press(index);
+                input("panel_key", index, performance.now());
             });
             panel.append(button);
             return button;
@@ -450,23 +374,20 @@
         relabel();
     }
 
-    // Keys typed while the lesson loaded, as the lesson's key codes.
-    function takeEarlyInput() {
-        const codes = earlyInput.flatMap((item) => (typeof item === "number" ? [item] : typedBytes(item)));
-        earlyInput = [];
-        return codes;
-    }
-
     function run() {
-        keys = takeEarlyInput();
-        keyWaiter = null;
-        page.queuedKeys = keys.length;
+        keysWaiter = null;
         page.waitingForKey = false;
         page.status = "running";
         showOnly(canvas);
         layOut();
         typing.focus();
-        core.ccall("pelixar_run", null, ["string"], [authorText], { async: true }).then(
+        const finished = core.ccall("pelixar_run", null, ["string"], [authorText], { async: true });
+        // The run now waits for its first key: what came while the lesson
+        // loaded goes to the model, in order.
+        const early = earlyEvents;
+        earlyEvents = [];
+        early.forEach((event) => event());
+        finished.then(
             () => {
                 page.status = "ended";
                 page.waitingForKey = false;
@@ -480,7 +401,7 @@
 
     function fail(error) {
         page.status = "failed";
-        clearTimeout(blinkTimer);
+        clearTimeout(wakeTimer);
         showOnly(failed);
         console.error("pelixar:", error);
     }
@@ -495,24 +416,15 @@
             setTimeout(() => typing.focus(), 0);
         }
     });
-    document.addEventListener("pointerdown", (event) => {
-        voice.userActed();
-        if (event.pointerType !== "mouse" && !touched) {
-            touched = true;
-            if (core !== null && !page.panelShown) {
-                showPanel(true);
-            }
-        }
-        if (page.status === "running" || page.status === "loading") {
-            event.preventDefault();
-            typing.focus();
-        }
-    });
+    document.addEventListener("pointerdown", onPointerDown);
+    document.addEventListener("pointermove", onPointerMove);
+    document.addEventListener("pointerup", onPointerUp);
+    document.addEventListener("pointercancel", onPointerUp);
     window.addEventListener("resize", layOut);
     window.visualViewport?.addEventListener("resize", layOut);
-    // The release of Alt may never reach a page that lost the focus.
     window.addEventListener("blur", () => {
-        altNumber = null;
+        const time = performance.now();
+        deliver(() => input("focus_lost", time));
     });
     restart.addEventListener("click", () => {
         if (page.status === "ended") {
@@ -538,11 +450,14 @@
     showOnly(loading);
     typing.focus();
     embeddedWasm()
-        .then((wasm) => createPelixarCore({ pelixarHost: { show, nextKey, say: (text) => voice.say(text) }, onAbort: fail, ...wasm }))
+        .then((wasm) =>
+            createPelixarCore({ pelixarHost: { show, waitForKeys, say: (text) => voice.say(text) }, onAbort: fail, ...wasm }),
+        )
         .then((instance) => {
             core = instance;
+            keyNames = JSON.parse(core.UTF8ToString(core._pelixar_input_key_names()));
             makePanel();
-            showPanel(touched || window.matchMedia("(pointer: coarse)").matches);
+            input("show_panel", window.matchMedia("(pointer: coarse)").matches, performance.now());
             run();
         }, fail);
 })();

@@ -8,7 +8,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,21 +16,16 @@
 #include <vector>
 
 #include "frontend/argb_image.hpp"
+#include "frontend/input_model.hpp"
 #include "frontend/key_panel.hpp"
 #include "frontend/panel_image.hpp"
 #include "frontend/sdl_voice.hpp"
 #include "frontend/view_layout.hpp"
-#include "screen/cp437.hpp"
 #include "screen/surface.hpp"
 
 namespace pelixar {
 
 namespace {
-
-constexpr Uint64 blink_period_ms = 530;
-// A held Backspace of the key panel repeats as a physical key does.
-constexpr Uint64 repeat_delay_ms = 500;
-constexpr Uint64 repeat_period_ms = 50;
 
 // SDL's stand-in drivers, which show nothing: with one of them the pupil
 // would face a program that runs where no one can see it.
@@ -220,46 +214,40 @@ void show_box(SDL_Window* window, SDL_Surface* output, const std::uint32_t* imag
     SDL_UpdateWindowSurfaceRects(window, &shown, 1);
 }
 
-std::optional<int> keypad_digit(SDL_Scancode code)
+// The model's name for a key: the keypad's digits by their scancodes, so that
+// they count with Num Lock off too (SDL numbers them 1..9 then 0).
+InputKey input_key(const SDL_Keysym& key)
 {
-    // The scancodes, not the key codes, so that the digits count with Num Lock
-    // off too; SDL numbers them 1..9 then 0.
-    if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9) {
-        return code - SDL_SCANCODE_KP_1 + 1;
+    if (key.scancode >= SDL_SCANCODE_KP_1 && key.scancode <= SDL_SCANCODE_KP_9) {
+        return static_cast<InputKey>(static_cast<int>(InputKey::keypad_1) +
+                                     (key.scancode - SDL_SCANCODE_KP_1));
     }
-    if (code == SDL_SCANCODE_KP_0) {
-        return 0;
+    if (key.scancode == SDL_SCANCODE_KP_0) {
+        return InputKey::keypad_0;
     }
-    return std::nullopt;
+    constexpr std::pair<SDL_Keycode, InputKey> named[] = {
+        {SDLK_RETURN, InputKey::enter},
+        {SDLK_KP_ENTER, InputKey::enter},
+        {SDLK_BACKSPACE, InputKey::backspace},
+        {SDLK_TAB, InputKey::tab},
+        {SDLK_ESCAPE, InputKey::escape},
+        {SDLK_SPACE, InputKey::space},
+        {SDLK_LALT, InputKey::alt},
+        {SDLK_RALT, InputKey::alt},
+        {SDLK_F2, InputKey::f2},
+        {SDLK_F3, InputKey::f3},
+        {SDLK_F4, InputKey::f4},
+        {SDLK_F11, InputKey::f11},
+    };
+    const auto* found = std::find_if(std::begin(named), std::end(named),
+                                     [&key](const auto& entry) { return entry.first == key.sym; });
+    return found == std::end(named) ? InputKey::other : found->second;
 }
 
-bool is_alt(SDL_Keycode key)
+InputTime now()
 {
-    return key == SDLK_LALT || key == SDLK_RALT;
+    return static_cast<InputTime>(SDL_GetTicks64());
 }
-
-// A byte typed as a number on the keypad while Alt is held.
-class AltNumber {
-public:
-    [[nodiscard]] bool active() const { return active_; }
-    void add_digit(int digit)
-    {
-        active_ = true;
-        value_ = std::min(value_ * 10 + digit, 1000);
-    }
-    // The byte typed, if the number is one; the number is then forgotten.
-    std::optional<std::uint8_t> finish()
-    {
-        const bool typed = active_ && value_ >= 1 && value_ <= 255;
-        const int value = value_;
-        *this = {};
-        return typed ? std::optional<std::uint8_t>(static_cast<std::uint8_t>(value)) : std::nullopt;
-    }
-
-private:
-    bool active_ = false;
-    int value_ = 0;
-};
 
 // What was last put on the window surface, so that only what changed is drawn again.
 struct ShownFrame {
@@ -278,20 +266,11 @@ struct SdlWindow::Impl {
     void show(const Surface& screen);
     void wait_for_events();
     void handle(const SDL_Event& event);
-    void on_key_down(const SDL_KeyboardEvent& key);
-    void on_key_up(const SDL_KeyboardEvent& key);
     void on_window_event(const SDL_WindowEvent& event);
-    void on_button_down(const SDL_MouseButtonEvent& button);
-    void release_panel_key();
-    void press_panel_key(int index);
-    void set_panel(PanelView shown);
-    void repeat_held_key();
+    void present(const InputAnswer& answer);
     [[nodiscard]] ViewLayout layout_for(const SDL_Surface& output) const;
-    void type_text(std::string_view utf8);
-    void push(Key key);
     void toggle_full_screen();
-    [[nodiscard]] Uint64 blink_age() const { return SDL_GetTicks64() - blink_start; }
-    [[nodiscard]] std::optional<int> key_under(int x, int y) const;
+    [[nodiscard]] SDL_Point output_point(int x, int y) const;
 
     SdlLibrary library;
     WindowPtr window;
@@ -300,19 +279,14 @@ struct SdlWindow::Impl {
     bool full_screen_asked = false;
     SDL_Point windowed = windowed_size(0);  // the size to leave full screen at
     bool needs_show = true;
-    std::deque<Key> keys;
-    AltNumber alt_number;
-    Uint64 blink_start = 0;
+    InputModel input;
     std::array<std::uint32_t, argb_image_pixels> image{};
     ShownFrame shown;
     std::vector<std::uint32_t> painted;
     std::function<void()> frame_shown;
     SdlVoice* voice = nullptr;
-    PanelView panel = PanelView::hidden;
-    ViewLayout layout;  // where the picture and the panel were last drawn
     PanelLook look;
     bool panel_changed = false;
-    Uint64 repeat_at = 0;  // when a held Backspace of the panel next repeats; 0 when none is held
 };
 
 SdlWindow::Impl::Impl(WindowStart start, std::function<void()> on_frame_shown)
@@ -333,7 +307,7 @@ SdlWindow::Impl::Impl(WindowStart start, std::function<void()> on_frame_shown)
     watch = std::make_unique<XWindowWatch>(window.get());
     checked(SDL_GetWindowSurface(window.get()));
     SDL_StartTextInput();
-    blink_start = SDL_GetTicks64();
+    input = InputModel({}, now());
 }
 
 // Draws the surface and the cursor. On the output last drawn, with the same
@@ -342,7 +316,7 @@ SdlWindow::Impl::Impl(WindowStart start, std::function<void()> on_frame_shown)
 void SdlWindow::Impl::show(const Surface& screen)
 {
     to_argb(screen, image.data());
-    if (blink_age() / blink_period_ms % 2 == 0) {
+    if (input.cursor_lit(now())) {
         draw_typing_cursor(image.data(), typing_cursor_cell(screen));
     }
     SDL_Surface* const output = SDL_GetWindowSurface(window.get());
@@ -353,16 +327,19 @@ void SdlWindow::Impl::show(const Surface& screen)
     const bool whole = needs_show || output != shown.output || output->w != shown.width ||
                        output->h != shown.height || background != shown.background;
     look.background = background;
+    look.shifted = input.shifted();
+    look.pressed = input.pressed();
     if (whole) {
-        layout = layout_for(*output);
-        show_box(window.get(), output, image.data(), layout, look, {0, 0, output->w, output->h}, painted);
+        input.set_layout(layout_for(*output));
+        show_box(window.get(), output, image.data(), input.layout(), look, {0, 0, output->w, output->h},
+                 painted);
     } else {
         if (panel_changed) {
-            show_box(window.get(), output, image.data(), layout, look, layout.panel, painted);
+            show_box(window.get(), output, image.data(), input.layout(), look, input.layout().panel, painted);
         }
         if (const std::optional<SurfaceBox> changed = changed_box(shown.image.data(), image.data())) {
-            show_box(window.get(), output, image.data(), layout, look, output_box(layout.picture, *changed),
-                     painted);
+            show_box(window.get(), output, image.data(), input.layout(), look,
+                     output_box(input.layout().picture, *changed), painted);
         }
     }
     shown = {image, background, output, output->w, output->h};
@@ -379,17 +356,15 @@ void SdlWindow::Impl::show(const Surface& screen)
     }
 }
 
-// Sleeps in SDL's wait until an event comes or the cursor must blink, then
-// takes every event already queued.
+// Sleeps in SDL's wait until an event comes or the model must be woken (the
+// cursor's blink, a held key's repeat), then takes every event already queued.
 void SdlWindow::Impl::wait_for_events()
 {
-    auto timeout = static_cast<int>(blink_period_ms - blink_age() % blink_period_ms);
-    if (repeat_at != 0) {
-        timeout = std::min(timeout, static_cast<int>(repeat_at - std::min(repeat_at, SDL_GetTicks64())));
-    }
+    const InputTime time = now();
+    const auto timeout = static_cast<int>(std::max<InputTime>(input.next_wake(time) - time, 0));
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) == 0) {
-        repeat_held_key();
+        present(input.wake(now()));
         return;
     }
     handle(event);
@@ -404,16 +379,16 @@ void SdlWindow::Impl::handle(const SDL_Event& event)
     case SDL_QUIT:
         throw ProgramEnd{};
     case SDL_TEXTINPUT:
-        // The digits of an Alt number may come as text too; the number alone counts.
-        if (!alt_number.active()) {
-            type_text(event.text.text);
-        }
+        present(input.text(event.text.text, now()));
         break;
-    case SDL_KEYDOWN:
-        on_key_down(event.key);
+    case SDL_KEYDOWN: {
+        const KeyModifiers modifiers{(event.key.keysym.mod & KMOD_ALT) != 0,
+                                     (event.key.keysym.mod & KMOD_SHIFT) != 0};
+        present(input.key_down(input_key(event.key.keysym), modifiers, event.key.repeat != 0, now()));
         break;
+    }
     case SDL_KEYUP:
-        on_key_up(event.key);
+        present(input.key_up(input_key(event.key.keysym), now()));
         break;
     case SDL_WINDOWEVENT:
         on_window_event(event.window);
@@ -421,73 +396,21 @@ void SdlWindow::Impl::handle(const SDL_Event& event)
     // Touches come as clicks too: SDL makes them so, and so do interactive
     // whiteboards.
     case SDL_MOUSEBUTTONDOWN:
-        on_button_down(event.button);
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            const SDL_Point at = output_point(event.button.x, event.button.y);
+            present(input.pointer_down(at.x, at.y, PointerKind::mouse, now()));
+        }
         break;
     case SDL_MOUSEBUTTONUP:
-        release_panel_key();
+        present(input.pointer_up(now()));
         break;
-    case SDL_MOUSEMOTION:
-        // A finger that slides off a held key lets it go.
-        if (look.pressed && key_under(event.motion.x, event.motion.y) != look.pressed) {
-            release_panel_key();
-        }
+    case SDL_MOUSEMOTION: {
+        const SDL_Point at = output_point(event.motion.x, event.motion.y);
+        present(input.pointer_move(at.x, at.y, now()));
         break;
+    }
     default:
         break;
-    }
-}
-
-void SdlWindow::Impl::on_key_down(const SDL_KeyboardEvent& key)
-{
-    // A physical key means a keyboard is there: the panel makes room again.
-    if (panel == PanelView::shown) {
-        set_panel(PanelView::hidden);
-    }
-    const bool alt_held = (key.keysym.mod & KMOD_ALT) != 0;
-    if (alt_held && key.repeat == 0) {
-        if (const auto digit = keypad_digit(key.keysym.scancode)) {
-            alt_number.add_digit(*digit);
-            return;
-        }
-    }
-    switch (key.keysym.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        if (!alt_held) {
-            push(Key::enter());
-        } else if (key.repeat == 0) {
-            toggle_full_screen();
-        }
-        break;
-    case SDLK_BACKSPACE:
-        push(Key::backspace());
-        break;
-    case SDLK_F11:
-        if (key.repeat == 0) {
-            toggle_full_screen();
-        }
-        break;
-    case SDLK_F2:
-        if (key.repeat == 0 && voice != nullptr) {
-            voice->toggle();
-        }
-        break;
-    case SDLK_F3:
-        if (key.repeat == 0 && voice != nullptr) {
-            voice->repeat();
-        }
-        break;
-    default:
-        break;
-    }
-}
-
-void SdlWindow::Impl::on_key_up(const SDL_KeyboardEvent& key)
-{
-    if (is_alt(key.keysym.sym)) {
-        if (const auto byte = alt_number.finish()) {
-            push(Key::character(*byte));
-        }
     }
 }
 
@@ -502,97 +425,37 @@ void SdlWindow::Impl::on_window_event(const SDL_WindowEvent& event)
         needs_show = true;
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        // The release of Alt may never reach a window without focus.
-        alt_number = {};
+        present(input.focus_lost(now()));
         break;
     default:
         break;
     }
 }
 
-// A click or a touch shows the panel; once shown, it presses the key under it.
-void SdlWindow::Impl::on_button_down(const SDL_MouseButtonEvent& button)
+// Does at once what the model's answer asks, and marks what to draw again.
+void SdlWindow::Impl::present(const InputAnswer& answer)
 {
-    if (button.button != SDL_BUTTON_LEFT) {
-        return;
+    if (answer.full_screen) {
+        toggle_full_screen();
     }
-    if (panel == PanelView::hidden) {
-        set_panel(PanelView::shown);
-        return;
+    if (answer.voice && voice != nullptr) {
+        voice->toggle();
     }
-    if (const auto index = key_under(button.x, button.y)) {
-        press_panel_key(*index);
+    if (answer.repeat && voice != nullptr) {
+        voice->repeat();
     }
+    needs_show = needs_show || answer.panel;
+    panel_changed = panel_changed || answer.look;
 }
 
 // Window coordinates are turned into output pixels, which differ on high-DPI
 // screens.
-std::optional<int> SdlWindow::Impl::key_under(int x, int y) const
+SDL_Point SdlWindow::Impl::output_point(int x, int y) const
 {
     int window_width = 0;
     SDL_GetWindowSize(window.get(), &window_width, nullptr);
     const float scale = static_cast<float>(shown.width) / static_cast<float>(std::max(1, window_width));
-    return key_at(layout, static_cast<int>(static_cast<float>(x) * scale),
-                  static_cast<int>(static_cast<float>(y) * scale));
-}
-
-void SdlWindow::Impl::press_panel_key(int index)
-{
-    const PanelKey& key = panel_keys()[static_cast<std::size_t>(index)];
-    look.pressed = index;
-    panel_changed = true;
-    switch (key.kind) {
-    case PanelKeyKind::shift:
-        look.shifted = !look.shifted;
-        return;
-    case PanelKeyKind::toggle:
-        look.pressed.reset();
-        set_panel(PanelView::hidden);
-        return;
-    case PanelKeyKind::voice:
-        if (voice != nullptr) {
-            voice->toggle();
-        }
-        return;
-    case PanelKeyKind::backspace:
-        repeat_at = SDL_GetTicks64() + repeat_delay_ms;
-        break;
-    case PanelKeyKind::character:
-    case PanelKeyKind::enter:
-        break;
-    }
-    if (const auto sent = key_sent(index, look.shifted)) {
-        push(*sent);
-    }
-    // Shift holds for one character, as on a phone.
-    if (key.kind == PanelKeyKind::character) {
-        look.shifted = false;
-    }
-}
-
-void SdlWindow::Impl::release_panel_key()
-{
-    repeat_at = 0;
-    if (look.pressed) {
-        look.pressed.reset();
-        panel_changed = true;
-    }
-}
-
-void SdlWindow::Impl::repeat_held_key()
-{
-    if (repeat_at != 0 && SDL_GetTicks64() >= repeat_at) {
-        push(Key::backspace());
-        repeat_at += repeat_period_ms;
-    }
-}
-
-void SdlWindow::Impl::set_panel(PanelView shown_view)
-{
-    panel = shown_view;
-    release_panel_key();
-    look.shifted = false;
-    needs_show = true;
+    return {static_cast<int>(static_cast<float>(x) * scale), static_cast<int>(static_cast<float>(y) * scale)};
 }
 
 ViewLayout SdlWindow::Impl::layout_for(const SDL_Surface& output) const
@@ -603,26 +466,7 @@ ViewLayout SdlWindow::Impl::layout_for(const SDL_Surface& output) const
         dots_per_inch = 0;
     }
     const int min_key = min_key_pixels(dots_per_inch);
-    return lay_out_view(output.w, output.h, panel, min_key, window_key_gap(min_key));
-}
-
-void SdlWindow::Impl::type_text(std::string_view utf8)
-{
-    while (!utf8.empty()) {
-        // A text that is not empty decodes to a character of one byte or more.
-        const DecodedChar c = decode_utf8(utf8);
-        utf8.remove_prefix(c.length);
-        if (const auto byte = typed_text_byte(c.code_point)) {
-            push(Key::character(*byte));
-        }
-    }
-}
-
-void SdlWindow::Impl::push(Key key)
-{
-    keys.push_back(key);
-    // The cursor stays lit while the pupil types.
-    blink_start = SDL_GetTicks64();
+    return lay_out_view(output.w, output.h, input.panel_view(), min_key, window_key_gap(min_key));
 }
 
 // Besides asking for full screen, the window is itself sized to cover the
@@ -662,7 +506,10 @@ void SdlWindow::use_voice(SdlVoice& voice)
 
 Key SdlWindow::next_key(const Surface& screen)
 {
-    while (impl_->keys.empty()) {
+    for (;;) {
+        if (const std::optional<Key> key = impl_->input.take_key()) {
+            return *key;
+        }
         impl_->show(screen);
         impl_->wait_for_events();
         if (impl_->watch->window_gone()) {
@@ -672,9 +519,6 @@ Key SdlWindow::next_key(const Surface& screen)
             throw ProgramEnd{};
         }
     }
-    const Key key = impl_->keys.front();
-    impl_->keys.pop_front();
-    return key;
 }
 
 }  // namespace pelixar

@@ -2,19 +2,14 @@
 // on the desktop's own mode, or as a window when asked; Alt+Enter and F11
 // switch between a resizable window and full screen. next_key shows the
 // surface in 4:3 proportions with a blinking cursor where the next typed
-// character goes, then sleeps in the event wait until a key arrives. Typed
-// text becomes code page 437 bytes; characters code page 437 lacks are
-// dropped. Holding Alt while typing a number on the keypad types the byte of
-// that number (1 to 255) when Alt is released. Keys are delivered in the order
-// they were typed. Closing the window throws ProgramEnd. With a voice given,
-// F2 switches it on and off and F3 says the last utterance again; neither
-// types anything.
-//
-// A click or a touch (interactive whiteboards send touches as clicks) shows
-// the on-screen key panel (frontend/key_panel.hpp) beside or below the
-// picture, which shrinks to make room and stays 4:3; a click on a key types
-// its byte as the physical key does, and a held Backspace repeats. A physical
-// key, Escape or the panel's "tastiera" key hides it again.
+// character goes, then sleeps in the event wait until a key arrives or the
+// input model must be woken. Every rule between SDL's events and the lesson's
+// keys is the input model's (frontend/input_model.hpp): typed text, Alt and a
+// number on the keypad, F2 and F3 for the voice given, and the on-screen key
+// panel (frontend/key_panel.hpp), which a click or a touch (interactive
+// whiteboards send touches as clicks) shows beside or below the picture; the
+// picture shrinks to make room and stays 4:3. Closing the window throws
+// ProgramEnd.
 //
 // SDL stays behind this interface: the header names none of its types.
 #pragma once

@@ -3,10 +3,12 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "frontend/argb_image.hpp"
 #include "screen/palette.hpp"
 #include "screen/surface.hpp"
+#include "web/page_input.hpp"
 
 // The page's host object is given to the module as Module.pelixarHost.
 EM_JS(void, show_on_page,
@@ -22,7 +24,7 @@ EM_JS(void, show_on_page,
           });
       });
 
-EM_ASYNC_JS(int, wait_for_page_key, (), { return await Module["pelixarHost"].nextKey(); });
+EM_ASYNC_JS(void, wait_for_page_keys, (), { await Module["pelixarHost"].waitForKeys(); });
 
 namespace pelixar {
 
@@ -31,17 +33,6 @@ namespace {
 int packed_rgb(Rgb colour)
 {
     return colour[0] << 16 | colour[1] << 8 | colour[2];
-}
-
-Key key_from_code(int code)
-{
-    if (code == page_enter_code) {
-        return Key::enter();
-    }
-    if (code == page_backspace_code) {
-        return Key::backspace();
-    }
-    return Key::character(static_cast<std::uint8_t>(code));
 }
 
 }  // namespace
@@ -55,7 +46,12 @@ Key PageKeyboard::next_key(const Surface& screen)
     show_on_page(screen.pixels().data(), static_cast<int>(screen.pixels().size()), packed_rgb(palette[0]),
                  packed_rgb(palette[1]), packed_rgb(palette[2]), packed_rgb(palette[3]), cursor.row,
                  cursor.column, points, errors);
-    return key_from_code(wait_for_page_key());
+    for (;;) {
+        if (const std::optional<Key> key = page_input().take_key()) {
+            return *key;
+        }
+        wait_for_page_keys();
+    }
 }
 
 }  // namespace pelixar

@@ -4,17 +4,15 @@
 // the program is suspended (through Asyncify) until the pupil types, so the
 // lesson runs unchanged on the page's single thread.
 //
-// The page answers with a key code: a code page 437 byte (0 to 255), or one of
-// the two codes below. The page script web/page.js speaks the same codes.
+// The keys come from the page's input model (page_input.hpp), which the page
+// script feeds with the pupil's events; the page is asked to wake the lesson
+// once the model has queued a key.
 #pragma once
 
 #include "lesson/lesson_state.hpp"
 #include "screen/keyboard.hpp"
 
 namespace pelixar {
-
-inline constexpr int page_enter_code = 256;
-inline constexpr int page_backspace_code = 257;
 
 class PageKeyboard : public Keyboard {
 public:

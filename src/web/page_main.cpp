@@ -1,10 +1,9 @@
-// The two functions the page calls: pelixar_run runs the whole program, from
-// its title screen to the command word "-", with the author line the page's
-// address asks for (?autore=), and pelixar_typed_byte turns a typed character
-// into the code page 437 byte the program reads. The page may call pelixar_run
-// again after it has returned, for a new run from the start. What the lesson
-// would read aloud goes to the page's say(), which speaks it when the voice is
-// on (web/voice.js).
+// The page's run: pelixar_run runs the whole program, from its title screen to
+// the command word "-", with the author line the page's address asks for
+// (?autore=), reading its keys from the page's input model (page_input.cpp).
+// The page may call pelixar_run again after it has returned, for a new run
+// from the start. What the lesson would read aloud goes to the page's say(),
+// which speaks it when the voice is on (web/voice.js).
 
 #include <emscripten/emscripten.h>
 
@@ -15,7 +14,7 @@
 #include "lesson/lesson.hpp"
 #include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
-#include "screen/cp437.hpp"
+#include "web/page_input.hpp"
 #include "web/page_keyboard.hpp"
 
 // The page's host object is given to the module as Module.pelixarHost.
@@ -29,6 +28,8 @@ extern "C" {
 // rule refuses leaves the build's line, with a warning in the console.
 EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
 {
+    // Keys left from a run before are not this run's.
+    pelixar::page_input().forget_keys();
     pelixar::PageKeyboard keyboard;
     pelixar::ReadAloudKeyboard reader(keyboard, [](const std::string& text) { say_on_page(text.c_str()); });
     const auto lesson = std::make_unique<pelixar::Lesson>(reader);
@@ -47,16 +48,5 @@ EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
     } catch (const pelixar::ProgramEnd&) {
         // The command word "-": the page then says that the program has ended.
     }
-}
-
-// The byte for Unicode character code_point, or -1 for a character code page
-// 437 lacks and for control characters, which are never typed text.
-EMSCRIPTEN_KEEPALIVE int pelixar_typed_byte(int code_point)
-{
-    if (code_point < 0) {
-        return -1;
-    }
-    const auto byte = pelixar::typed_text_byte(static_cast<char32_t>(code_point));
-    return byte ? *byte : -1;
 }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frontend/key_panel.hpp"
+#include "web/page_input.hpp"
 
 namespace {
 
@@ -27,12 +28,12 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_description()
     return kept(pelixar::panel_description_json());
 }
 
-// view: 0 hidden, 1 only the key that shows the panel, 2 the whole panel.
-EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_layout(int width, int height, int view, int min_key, int gap)
+// The layout of as much of the panel as the input model shows, which the
+// model then finds the pointer's keys in.
+EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_layout(int width, int height, int min_key, int gap)
 {
-    const auto panel_view = view == 2   ? pelixar::PanelView::shown
-                            : view == 1 ? pelixar::PanelView::toggle_only
-                                        : pelixar::PanelView::hidden;
-    return kept(pelixar::view_layout_json(pelixar::lay_out_view(width, height, panel_view, min_key, gap)));
+    pelixar::InputModel& input = pelixar::page_input();
+    input.set_layout(pelixar::lay_out_view(width, height, input.panel_view(), min_key, gap));
+    return kept(pelixar::view_layout_json(input.layout()));
 }
 }

@@ -1,0 +1,177 @@
+// Every rule between a pupil's devices and the lesson's keys, for both
+// frontends: the window turns SDL's events into the events below, the page
+// turns the browser's, and each shows what the model says. The model needs no
+// display, so each rule is tested alone.
+//
+// Contract:
+// - Each event is answered at once, inside its handling: the lesson's keys it
+//   typed wait, in order, in the model's queue (take_key), and the answer
+//   says what else the frontend must do now (switch full screen, switch the
+//   voice, say the last utterance again), so that full screen and speech start
+//   within the pupil's own gesture, and which part of the view to draw again.
+// - Time is a frontend's clock in milliseconds, given with every event;
+//   next_wake says when the model must be woken (wake) with no event: the
+//   cursor's next blink, a held key's next repeat.
+// - Typed text becomes code page 437 bytes, a character the code page lacks
+//   dropped. Enter and Backspace type those keys, held ones repeating as the
+//   system repeats them; Alt+Enter and F11 switch full screen, F2 switches the
+//   voice, F3 says the last utterance again (none of them types, nor repeats).
+// - Alt held while digits are typed on the keypad types one character when
+//   Alt is released: digits with a leading 0 are a Windows-1252 code (Alt+0176
+//   is "°"), without it a code page 437 code (Alt+248 is "°"). The character
+//   is typed as its code page 437 byte, or not at all where the code page
+//   lacks it or the number is none (no digits, 0, over 255). Text that the
+//   system types for the same number is dropped.
+// - The key panel (key_panel.hpp): a pointer pressed on a key presses it, and
+//   the key is let go when the pointer is lifted or slides off it; a held
+//   Backspace repeats. A key may also be pressed with no pointer (a focused
+//   key, an assistive technology's click). Shift makes the next letter a
+//   capital; "tastiera" shows and hides the panel; "voce" switches the voice.
+//   A pointer pressed where there is no key shows a hidden panel (every
+//   pointer in the window, the first touch in the page); a physical key hides
+//   a shown one, since a keyboard is there.
+// - The typing cursor blinks, and stays lit for a full period after each key
+//   typed.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "frontend/key_panel.hpp"
+#include "screen/keyboard.hpp"
+
+namespace pelixar {
+
+// Milliseconds of a frontend's clock.
+using InputTime = std::int64_t;
+
+// The physical keys the model tells apart; every other key is `other`.
+enum class InputKey {
+    other,
+    enter,
+    backspace,
+    tab,
+    escape,
+    space,
+    alt,
+    f2,
+    f3,
+    f4,
+    f11,
+    keypad_0,
+    keypad_1,
+    keypad_2,
+    keypad_3,
+    keypad_4,
+    keypad_5,
+    keypad_6,
+    keypad_7,
+    keypad_8,
+    keypad_9,
+};
+
+struct KeyModifiers {
+    bool alt = false;
+    bool shift = false;
+};
+
+enum class PointerKind { mouse, touch };
+
+// When a pointer pressed where there is no key shows a hidden panel.
+enum class PointerShowsPanel { every_press, first_touch };
+
+struct InputSettings {
+    // What the panel shows while it is not shown whole: nothing (the window)
+    // or the key that shows it and the voice's (the page).
+    PanelView hidden_view = PanelView::hidden;
+    PointerShowsPanel pointer_shows_panel = PointerShowsPanel::every_press;
+};
+
+// What an event asks of the frontend besides the keys it queued.
+struct InputAnswer {
+    bool taken = false;        // the event was the model's: nothing else may act on it
+    int keys = 0;              // lesson keys it added to the queue
+    bool full_screen = false;  // switch full screen
+    bool voice = false;        // switch the voice on or off
+    bool repeat = false;       // say the last utterance again
+    bool panel = false;        // the panel was shown or hidden: lay the view out again
+    bool look = false;         // Shift or the key held down changed: draw the keys again
+
+    InputAnswer& operator+=(const InputAnswer& other);
+};
+
+class InputModel {
+public:
+    explicit InputModel(InputSettings settings = {}, InputTime now = 0);
+
+    InputAnswer key_down(InputKey key, KeyModifiers modifiers, bool repeat, InputTime now);
+    InputAnswer key_up(InputKey key, InputTime now);
+    InputAnswer text(std::string_view utf8, InputTime now);
+    InputAnswer character(char32_t c, InputTime now);
+    // A point of the output, in the pixels the layout (set_layout) is in.
+    InputAnswer pointer_down(int x, int y, PointerKind kind, InputTime now);
+    InputAnswer pointer_move(int x, int y, InputTime now);
+    InputAnswer pointer_up(InputTime now);
+    // Key `index` of panel_keys() pressed with no pointer: it is let go at once.
+    InputAnswer press_panel_key(int index, InputTime now);
+    // The frontend lost the keyboard's focus: a held Alt's release may never come.
+    InputAnswer focus_lost(InputTime now);
+    // At next_wake or later: a held key's repeat.
+    InputAnswer wake(InputTime now);
+    // Shows or hides the panel as a frontend decides (a touch screen at start).
+    InputAnswer show_panel(bool shown, InputTime now);
+
+    // Where the frontend last laid out the view, for the pointer's keys.
+    void set_layout(ViewLayout layout) { layout_ = std::move(layout); }
+    [[nodiscard]] const ViewLayout& layout() const { return layout_; }
+
+    // The lesson's next key, if one is queued.
+    std::optional<Key> take_key();
+    [[nodiscard]] int queued_keys() const { return static_cast<int>(keys_.size()); }
+    // Drops the queued keys and lets go any held key: a new run starts afresh.
+    void forget_keys();
+
+    [[nodiscard]] bool panel_shown() const { return panel_shown_; }
+    [[nodiscard]] PanelView panel_view() const
+    {
+        return panel_shown_ ? PanelView::shown : settings_.hidden_view;
+    }
+    [[nodiscard]] bool shifted() const { return shifted_; }
+    [[nodiscard]] std::optional<int> pressed() const { return pressed_; }
+    [[nodiscard]] bool cursor_lit(InputTime now) const;
+    // When wake must be called if no event comes before.
+    [[nodiscard]] InputTime next_wake(InputTime now) const;
+
+    static constexpr InputTime blink_period_ms = 530;
+    // A held Backspace of the panel repeats as a physical key does.
+    static constexpr InputTime repeat_delay_ms = 500;
+    static constexpr InputTime repeat_period_ms = 50;
+
+private:
+    void push(Key key, InputTime now, InputAnswer& answer);
+    void press(int index, InputTime now, InputAnswer& answer);
+    void release(InputAnswer& answer);
+    void set_panel(bool shown, InputAnswer& answer);
+    std::optional<std::uint8_t> finish_alt_number();
+
+    InputSettings settings_;
+    std::deque<Key> keys_;
+    ViewLayout layout_;
+    bool panel_shown_ = false;
+    bool touched_ = false;
+    bool shifted_ = false;
+    std::optional<int> pressed_;
+    std::optional<InputTime> repeat_at_;  // when a held Backspace of the panel next repeats
+    InputTime blink_start_ = 0;
+    std::optional<std::string> alt_digits_;  // the keypad digits typed while Alt is held
+    bool drop_text_ = false;  // an Alt number was typed: the system's own text for it is dropped
+};
+
+// The byte an Alt number types: digits with a leading 0 are a Windows-1252
+// code, without it a code page 437 code; nullopt for none.
+std::optional<std::uint8_t> alt_number_byte(std::string_view digits);
+
+}  // namespace pelixar

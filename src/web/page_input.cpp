@@ -1,0 +1,197 @@
+// What the page script calls for every event of the keyboard, the pointer and
+// the key panel: the page turns the browser's event into the input model's
+// and draws what the answer says; every rule stands in the model. Each answer
+// is a JSON text valid until the next call:
+//   {"taken": B, "keys": N, "fullScreen": B, "voice": B, "repeat": B,
+//    "panel": B, "look": B, "panelShown": B, "shifted": B, "wake": MS}
+// taken: the page keeps the browser from acting on the event too; keys: how
+// many keys the lesson may now read; fullScreen, voice, repeat: what to do at
+// once, within the pupil's gesture; panel: lay the view out again; look: the
+// keys' labels changed; wake: when to call pelixar_input_wake (the page's
+// clock, performance.now()).
+
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "web/page_input.hpp"
+
+namespace pelixar {
+
+InputModel& page_input()
+{
+    // The page always shows the key that shows the panel; the panel itself
+    // comes at the first touch, or from the start on a touch screen.
+    static InputModel model({PanelView::toggle_only, PointerShowsPanel::first_touch});
+    return model;
+}
+
+}  // namespace pelixar
+
+namespace {
+
+using pelixar::InputKey;
+
+pelixar::InputTime input_time(double page_ms)
+{
+    return static_cast<pelixar::InputTime>(std::floor(page_ms));
+}
+
+const char* kept(std::string text)
+{
+    static std::string answer;
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+void append_flag(std::string& out, std::string_view name, bool value)
+{
+    out += '"';
+    out += name;
+    out += value ? "\":true," : "\":false,";
+}
+
+const char* answer_json(const pelixar::InputAnswer& answer, double page_ms)
+{
+    const pelixar::InputModel& model = pelixar::page_input();
+    std::string out = "{";
+    append_flag(out, "taken", answer.taken);
+    out += "\"keys\":" + std::to_string(answer.keys) + ',';
+    append_flag(out, "fullScreen", answer.full_screen);
+    append_flag(out, "voice", answer.voice);
+    append_flag(out, "repeat", answer.repeat);
+    append_flag(out, "panel", answer.panel);
+    append_flag(out, "look", answer.look);
+    append_flag(out, "panelShown", model.panel_shown());
+    append_flag(out, "shifted", model.shifted());
+    out += "\"wake\":" + std::to_string(model.next_wake(input_time(page_ms))) + '}';
+    return kept(std::move(out));
+}
+
+// The browser's names for the keys the model tells apart: the keypad's digits
+// by their KeyboardEvent.code (so that they count with Num Lock off too), the
+// others by their KeyboardEvent.key.
+constexpr std::pair<std::string_view, InputKey> dom_codes[] = {
+    {"Numpad0", InputKey::keypad_0}, {"Numpad1", InputKey::keypad_1}, {"Numpad2", InputKey::keypad_2},
+    {"Numpad3", InputKey::keypad_3}, {"Numpad4", InputKey::keypad_4}, {"Numpad5", InputKey::keypad_5},
+    {"Numpad6", InputKey::keypad_6}, {"Numpad7", InputKey::keypad_7}, {"Numpad8", InputKey::keypad_8},
+    {"Numpad9", InputKey::keypad_9},
+};
+constexpr std::pair<std::string_view, InputKey> dom_keys[] = {
+    {"Enter", InputKey::enter}, {"Backspace", InputKey::backspace},
+    {"Tab", InputKey::tab},     {"Escape", InputKey::escape},
+    {" ", InputKey::space},     {"Alt", InputKey::alt},
+    {"F2", InputKey::f2},       {"F3", InputKey::f3},
+    {"F4", InputKey::f4},       {"F11", InputKey::f11},
+};
+
+template <std::size_t N>
+void append_names(std::string& out, const std::pair<std::string_view, InputKey> (&names)[N])
+{
+    out += '{';
+    for (const auto& [name, key] : names) {
+        out += '"';
+        out += name;
+        out += "\":" + std::to_string(static_cast<int>(key)) + ',';
+    }
+    out.back() = '}';
+}
+
+InputKey input_key(int key)
+{
+    return key > 0 && key <= static_cast<int>(InputKey::keypad_9) ? static_cast<InputKey>(key)
+                                                                  : InputKey::other;
+}
+
+}  // namespace
+
+extern "C" {
+
+// {"codes": {CODE: N, ...}, "keys": {KEY: N, ...}}: the number to hand
+// pelixar_input_key_down and _up for a browser key; 0 for any other key.
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_key_names()
+{
+    std::string out = "{\"codes\":";
+    append_names(out, dom_codes);
+    out += ",\"keys\":";
+    append_names(out, dom_keys);
+    out += '}';
+    return kept(std::move(out));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_key_down(int key, int alt, int shift, int repeat, double now)
+{
+    return answer_json(
+        pelixar::page_input().key_down(input_key(key), {alt != 0, shift != 0}, repeat != 0, input_time(now)),
+        now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_key_up(int key, double now)
+{
+    return answer_json(pelixar::page_input().key_up(input_key(key), input_time(now)), now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_character(int code_point, double now)
+{
+    const pelixar::InputAnswer answer =
+        code_point < 0 ? pelixar::InputAnswer{}
+                       : pelixar::page_input().character(static_cast<char32_t>(code_point), input_time(now));
+    return answer_json(answer, now);
+}
+
+// x and y in CSS pixels from the stage's corner, where the layout's are.
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_pointer_down(int x, int y, int touch, double now)
+{
+    const auto kind = touch != 0 ? pelixar::PointerKind::touch : pelixar::PointerKind::mouse;
+    return answer_json(pelixar::page_input().pointer_down(x, y, kind, input_time(now)), now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_pointer_move(int x, int y, double now)
+{
+    return answer_json(pelixar::page_input().pointer_move(x, y, input_time(now)), now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_pointer_up(double now)
+{
+    return answer_json(pelixar::page_input().pointer_up(input_time(now)), now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_panel_key(int index, double now)
+{
+    return answer_json(pelixar::page_input().press_panel_key(index, input_time(now)), now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_show_panel(int shown, double now)
+{
+    return answer_json(pelixar::page_input().show_panel(shown != 0, input_time(now)), now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_focus_lost(double now)
+{
+    return answer_json(pelixar::page_input().focus_lost(input_time(now)), now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_wake(double now)
+{
+    return answer_json(pelixar::page_input().wake(input_time(now)), now);
+}
+
+EMSCRIPTEN_KEEPALIVE int pelixar_input_cursor_lit(double now)
+{
+    return pelixar::page_input().cursor_lit(input_time(now)) ? 1 : 0;
+}
+
+// When to call pelixar_input_wake if no event comes before.
+EMSCRIPTEN_KEEPALIVE double pelixar_input_next_wake(double now)
+{
+    return static_cast<double>(pelixar::page_input().next_wake(input_time(now)));
+}
+
+EMSCRIPTEN_KEEPALIVE int pelixar_input_queued_keys()
+{
+    return pelixar::page_input().queued_keys();
+}
+}

@@ -1,0 +1,379 @@
+#include "frontend/input_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frontend/key_panel.hpp"
+
+namespace pelixar {
+namespace {
+
+constexpr KeyModifiers no_modifiers{};
+constexpr KeyModifiers alt_held{true, false};
+
+std::vector<Key> taken_keys(InputModel& model)
+{
+    std::vector<Key> keys;
+    while (const auto key = model.take_key()) {
+        keys.push_back(*key);
+    }
+    return keys;
+}
+
+InputKey keypad(char digit)
+{
+    return static_cast<InputKey>(static_cast<int>(InputKey::keypad_0) + (digit - '0'));
+}
+
+// Alt held, the digits typed on the keypad, Alt released.
+InputAnswer type_alt_number(InputModel& model, std::string_view digits, InputTime now = 0)
+{
+    model.key_down(InputKey::alt, alt_held, false, now);
+    for (const char digit : digits) {
+        EXPECT_TRUE(model.key_down(keypad(digit), alt_held, false, now).taken) << digits;
+        model.key_up(keypad(digit), now);
+    }
+    return model.key_up(InputKey::alt, now);
+}
+
+int key_named(std::string_view name)
+{
+    const auto index = panel_key_named(name);
+    EXPECT_TRUE(index) << "no key named " << name;
+    return index.value_or(0);
+}
+
+// The middle of a key of the layout.
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+Point centre_of(const InputModel& model, std::string_view name)
+{
+    for (const PlacedKey& placed : model.layout().keys) {
+        if (placed.key == key_named(name)) {
+            return {placed.rect.x + placed.rect.width / 2, placed.rect.y + placed.rect.height / 2};
+        }
+    }
+    ADD_FAILURE() << name << " is not shown";
+    return {};
+}
+
+// A window's model with its panel shown on a wide output.
+InputModel window_with_panel()
+{
+    InputModel model;
+    model.show_panel(true, 0);
+    model.set_layout(lay_out_view(1600, 900, model.panel_view(), 27, 3));
+    return model;
+}
+
+InputAnswer tap(InputModel& model, std::string_view name, InputTime now = 0)
+{
+    const Point at = centre_of(model, name);
+    InputAnswer answer = model.pointer_down(at.x, at.y, PointerKind::mouse, now);
+    answer += model.pointer_up(now);
+    return answer;
+}
+
+TEST(InputModelAltNumber, LeadingZeroIsWindows1252AndOtherwiseCodePage437)
+{
+    struct Case {
+        std::string_view digits;
+        std::optional<std::uint8_t> byte;
+    };
+    const Case cases[] = {
+        {"248", 248},   // "°" in code page 437
+        {"0176", 248},  // "°" in Windows-1252, typed as its code page 437 byte
+        {"65", 'A'},
+        {"065", 'A'},
+        {"0233", 130},           // "é"
+        {"130", 130},            // "é" in code page 437
+        {"0131", 159},           // "ƒ", one of Windows-1252's own codes over 127
+        {"0128", std::nullopt},  // "€": code page 437 has none
+        {"0129", std::nullopt},  // unassigned in Windows-1252
+        {"0215", std::nullopt},  // "×": code page 437 has none
+        {"1", 1},                // "☺", a character of code page 437
+        {"01", std::nullopt},    // a control character of Windows-1252, never typed text
+        {"255", 255},
+        {"256", std::nullopt},
+        {"0256", std::nullopt},
+        {"0300", std::nullopt},
+        {"1000", std::nullopt},
+        {"0", std::nullopt},
+        {"000", std::nullopt},
+        {"00248", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(alt_number_byte(c.digits), c.byte) << c.digits;
+        InputModel model;
+        const InputAnswer answer = type_alt_number(model, c.digits);
+        const std::vector<Key> expected =
+            c.byte ? std::vector<Key>{Key::character(*c.byte)} : std::vector<Key>{};
+        EXPECT_EQ(taken_keys(model), expected) << c.digits;
+        EXPECT_EQ(answer.keys, c.byte ? 1 : 0) << c.digits;
+        // Alt released with no digits is an ordinary Alt, the browser's own.
+        EXPECT_EQ(answer.taken, !c.digits.empty()) << c.digits;
+    }
+}
+
+TEST(InputModelAltNumber, TheSystemsOwnTextForTheNumberIsDropped)
+{
+    InputModel model;
+    model.key_down(InputKey::alt, alt_held, false, 0);
+    model.key_down(InputKey::keypad_2, alt_held, false, 0);
+    // The digit's own text while Alt is held.
+    EXPECT_EQ(model.text("2", 0).keys, 0);
+    model.key_down(InputKey::keypad_4, alt_held, false, 0);
+    model.key_down(InputKey::keypad_8, alt_held, false, 0);
+    // A held digit's repeat adds no digit.
+    model.key_down(InputKey::keypad_8, alt_held, true, 0);
+    model.key_up(InputKey::alt, 0);
+    // The character the system types itself for the same number.
+    EXPECT_EQ(model.text("\u00B0", 0).keys, 0);
+    EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::character(248)});
+    // The next key's text counts again.
+    model.key_down(InputKey::other, no_modifiers, false, 0);
+    EXPECT_EQ(model.text("a", 0).keys, 1);
+    EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::character('a')});
+}
+
+TEST(InputModelAltNumber, LosingTheFocusForgetsTheDigits)
+{
+    InputModel model;
+    model.key_down(InputKey::alt, alt_held, false, 0);
+    model.key_down(InputKey::keypad_6, alt_held, false, 0);
+    model.focus_lost(0);
+    EXPECT_FALSE(model.key_up(InputKey::alt, 0).taken);
+    EXPECT_TRUE(taken_keys(model).empty());
+}
+
+TEST(InputModelKeys, WhatEachPhysicalKeyDoes)
+{
+    enum class Does { type, full_screen, voice, repeat };
+    struct Case {
+        const char* what;
+        InputKey key;
+        KeyModifiers modifiers;
+        bool repeat;
+        std::vector<Key> keys;
+        Does does = Does::type;
+        bool taken = true;
+    };
+    const Case cases[] = {
+        {"Enter", InputKey::enter, no_modifiers, false, {Key::enter()}},
+        {"Enter held", InputKey::enter, no_modifiers, true, {Key::enter()}},
+        {"Alt+Enter", InputKey::enter, alt_held, false, {}, Does::full_screen},
+        {"Alt+Enter held", InputKey::enter, alt_held, true, {}},
+        {"Backspace", InputKey::backspace, no_modifiers, false, {Key::backspace()}},
+        {"Backspace held", InputKey::backspace, no_modifiers, true, {Key::backspace()}},
+        {"F11", InputKey::f11, no_modifiers, false, {}, Does::full_screen},
+        {"F11 held", InputKey::f11, no_modifiers, true, {}},
+        {"F2", InputKey::f2, no_modifiers, false, {}, Does::voice},
+        {"F2 held", InputKey::f2, no_modifiers, true, {}},
+        {"F3", InputKey::f3, no_modifiers, false, {}, Does::repeat},
+        {"F3 held", InputKey::f3, no_modifiers, true, {}},
+        // Their text comes apart, as text.
+        {"a letter", InputKey::other, no_modifiers, false, {}, Does::type, false},
+        {"a keypad digit without Alt", InputKey::keypad_5, no_modifiers, false, {}, Does::type, false},
+    };
+    for (const Case& c : cases) {
+        InputModel model;
+        const InputAnswer answer = model.key_down(c.key, c.modifiers, c.repeat, 0);
+        EXPECT_EQ(taken_keys(model), c.keys) << c.what;
+        EXPECT_EQ(answer.keys, static_cast<int>(c.keys.size())) << c.what;
+        EXPECT_EQ(answer.full_screen, c.does == Does::full_screen) << c.what;
+        EXPECT_EQ(answer.voice, c.does == Does::voice) << c.what;
+        EXPECT_EQ(answer.repeat, c.does == Does::repeat) << c.what;
+        EXPECT_EQ(answer.taken, c.taken) << c.what;
+    }
+}
+
+TEST(InputModelKeys, TypedTextBecomesCodePage437Bytes)
+{
+    InputModel model;
+    EXPECT_EQ(model.text("90\u00B0 \u00E8\u20AC\t", 0).keys, 5);
+    EXPECT_EQ(taken_keys(model),
+              (std::vector<Key>{Key::character('9'), Key::character('0'), Key::character(248),
+                                Key::character(' '), Key::character(138)}));
+}
+
+TEST(InputModelKeys, KeysBeforeTheLessonIsReadyWaitInOrder)
+{
+    // Everything typed before the lesson's first wait for a key.
+    InputModel model;
+    model.text("r", 0);
+    model.key_down(InputKey::enter, no_modifiers, false, 1);
+    type_alt_number(model, "0176", 2);
+    model.key_down(InputKey::backspace, no_modifiers, false, 3);
+    model.text("9", 4);
+    EXPECT_EQ(model.queued_keys(), 5);
+    EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('r'), Key::enter(), Key::character(248),
+                                                   Key::backspace(), Key::character('9')}));
+    // A new run does not read the keys left from the one before.
+    model.text("x", 5);
+    model.forget_keys();
+    EXPECT_EQ(model.take_key(), std::nullopt);
+}
+
+TEST(InputModelBlink, TheCursorBlinksAndStaysLitWhileThePupilTypes)
+{
+    InputModel model({}, 1000);
+    const InputTime period = InputModel::blink_period_ms;
+    EXPECT_TRUE(model.cursor_lit(1000));
+    EXPECT_TRUE(model.cursor_lit(1000 + period - 1));
+    EXPECT_FALSE(model.cursor_lit(1000 + period));
+    EXPECT_TRUE(model.cursor_lit(1000 + 2 * period));
+    EXPECT_EQ(model.next_wake(1000), 1000 + period);
+    EXPECT_EQ(model.next_wake(1000 + period + 10), 1000 + 2 * period);
+    // A key typed while the cursor is dark lights it for a whole period.
+    model.text("a", 1000 + period + 10);
+    EXPECT_TRUE(model.cursor_lit(1000 + period + 10));
+    EXPECT_TRUE(model.cursor_lit(1000 + 2 * period + 9));
+    EXPECT_FALSE(model.cursor_lit(1000 + 2 * period + 10));
+    EXPECT_EQ(model.next_wake(1000 + period + 10), 1000 + 2 * period + 10);
+}
+
+TEST(InputModelPanel, KeysTypeTheirBytesAndShiftHoldsForOneLetter)
+{
+    InputModel model = window_with_panel();
+    tap(model, "9");
+    tap(model, "\u00B0");
+    EXPECT_TRUE(tap(model, "maiuscole").look);
+    EXPECT_TRUE(model.shifted());
+    tap(model, "r");
+    EXPECT_FALSE(model.shifted());
+    tap(model, "r");
+    tap(model, "spazio");
+    tap(model, "INVIO");
+    tap(model, "cancella");
+    EXPECT_EQ(taken_keys(model),
+              (std::vector<Key>{Key::character('9'), Key::character(248), Key::character('R'),
+                                Key::character('r'), Key::character(' '), Key::enter(), Key::backspace()}));
+}
+
+TEST(InputModelPanel, APressedKeyIsShownUntilLetGo)
+{
+    InputModel model = window_with_panel();
+    const Point at = centre_of(model, "q");
+    const InputAnswer down = model.pointer_down(at.x, at.y, PointerKind::touch, 0);
+    EXPECT_TRUE(down.taken);
+    EXPECT_TRUE(down.look);
+    EXPECT_EQ(model.pressed(), key_named("q"));
+    EXPECT_FALSE(model.pointer_move(at.x + 1, at.y, 10).look) << "still on the key";
+    EXPECT_TRUE(model.pointer_up(20).look);
+    EXPECT_EQ(model.pressed(), std::nullopt);
+    // Pressed with no pointer, a key is let go at once.
+    const InputAnswer clicked = model.press_panel_key(key_named("w"), 30);
+    EXPECT_TRUE(clicked.taken);
+    EXPECT_EQ(model.pressed(), std::nullopt);
+    EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('q'), Key::character('w')}));
+    EXPECT_FALSE(model.press_panel_key(-1, 40).taken);
+    EXPECT_FALSE(model.press_panel_key(static_cast<int>(panel_keys().size()), 40).taken);
+}
+
+TEST(InputModelPanel, AHeldBackspaceRepeatsUntilReleased)
+{
+    const InputTime delay = InputModel::repeat_delay_ms;
+    const InputTime period = InputModel::repeat_period_ms;
+    InputModel model = window_with_panel();
+    const Point at = centre_of(model, "cancella");
+    EXPECT_EQ(model.pointer_down(at.x, at.y, PointerKind::touch, 1000).keys, 1);
+    EXPECT_EQ(model.next_wake(1000), 1000 + delay);
+    EXPECT_EQ(model.wake(1000 + delay - 1).keys, 0);
+    EXPECT_EQ(model.wake(1000 + delay).keys, 1);
+    EXPECT_EQ(model.next_wake(1000 + delay), 1000 + delay + period);
+    EXPECT_EQ(model.wake(1000 + delay + period).keys, 1);
+    model.pointer_up(1000 + delay + period + 1);
+    EXPECT_EQ(model.wake(1000 + delay + 2 * period).keys, 0);
+    EXPECT_EQ(taken_keys(model), std::vector<Key>(3, Key::backspace()));
+    // Released, only the blink wakes the model.
+    EXPECT_EQ(model.next_wake(2000), 1000 + delay + period + InputModel::blink_period_ms);
+}
+
+TEST(InputModelPanel, APointerThatSlidesOffAKeyLetsItGo)
+{
+    InputModel model = window_with_panel();
+    const Point backspace = centre_of(model, "cancella");
+    const Point enter = centre_of(model, "INVIO");
+    model.pointer_down(backspace.x, backspace.y, PointerKind::touch, 0);
+    EXPECT_TRUE(model.pointer_move(enter.x, enter.y, 100).look);
+    EXPECT_EQ(model.pressed(), std::nullopt);
+    EXPECT_EQ(model.wake(InputModel::repeat_delay_ms).keys, 0) << "no repeat once let go";
+    model.pointer_up(600);
+    // Nor does the key it slid onto type.
+    EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::backspace()});
+}
+
+TEST(InputModelPanel, APhysicalKeyHidesTheShownPanelAndStillTypes)
+{
+    InputModel model = window_with_panel();
+    tap(model, "maiuscole");
+    const InputAnswer answer = model.key_down(InputKey::enter, no_modifiers, false, 0);
+    EXPECT_TRUE(answer.panel);
+    EXPECT_FALSE(model.panel_shown());
+    EXPECT_EQ(model.panel_view(), PanelView::hidden);
+    EXPECT_FALSE(model.shifted()) << "Shift goes with the panel";
+    EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::enter()});
+    // With the panel hidden a key changes nothing of the view.
+    EXPECT_FALSE(model.key_down(InputKey::other, no_modifiers, false, 0).panel);
+}
+
+TEST(InputModelPanel, WhichPointerShowsTheHiddenPanel)
+{
+    struct Case {
+        const char* what;
+        InputSettings settings;
+        std::vector<PointerKind> presses;
+        std::vector<bool> shows;  // after each press, hiding it again between presses
+    };
+    const InputSettings window{PanelView::hidden, PointerShowsPanel::every_press};
+    const InputSettings page{PanelView::toggle_only, PointerShowsPanel::first_touch};
+    const Case cases[] = {
+        {"window, clicks", window, {PointerKind::mouse, PointerKind::mouse}, {true, true}},
+        {"window, touches", window, {PointerKind::touch, PointerKind::touch}, {true, true}},
+        {"page, clicks", page, {PointerKind::mouse, PointerKind::mouse}, {false, false}},
+        {"page, touches", page, {PointerKind::touch, PointerKind::touch}, {true, false}},
+    };
+    for (const Case& c : cases) {
+        InputModel model(c.settings);
+        model.set_layout(lay_out_view(1600, 900, model.panel_view(), 27, 3));
+        for (std::size_t i = 0; i < c.presses.size(); ++i) {
+            // A point far from any key: the picture's corner.
+            const InputAnswer answer = model.pointer_down(1, 1, c.presses[i], 0);
+            model.pointer_up(0);
+            EXPECT_EQ(model.panel_shown(), c.shows[i]) << c.what << ", press " << i;
+            EXPECT_EQ(answer.panel, c.shows[i]) << c.what << ", press " << i;
+            EXPECT_FALSE(answer.taken) << c.what;
+            model.show_panel(false, 0);
+        }
+        EXPECT_TRUE(taken_keys(model).empty()) << c.what;
+    }
+}
+
+TEST(InputModelPanel, TheKeyboardAndVoiceKeys)
+{
+    InputModel model({PanelView::toggle_only, PointerShowsPanel::first_touch});
+    model.set_layout(lay_out_view(1024, 768, model.panel_view(), 44, 4));
+    // The page shows the keyboard key while the panel is hidden.
+    const InputAnswer shown = tap(model, "tastiera");
+    EXPECT_TRUE(shown.panel);
+    EXPECT_TRUE(model.panel_shown());
+    model.set_layout(lay_out_view(1024, 768, model.panel_view(), 44, 4));
+    EXPECT_TRUE(tap(model, "voce").voice);
+    EXPECT_TRUE(model.panel_shown());
+    EXPECT_TRUE(tap(model, "tastiera").panel);
+    EXPECT_FALSE(model.panel_shown());
+    EXPECT_EQ(model.panel_view(), PanelView::toggle_only);
+    EXPECT_TRUE(taken_keys(model).empty());
+}
+
+}  // namespace
+}  // namespace pelixar
