@@ -32,9 +32,11 @@
     // The key codes the lesson's page keyboard reads besides the bytes 0 to 255.
     const enterCode = 256;
     const backspaceCode = 257;
-    // Keys of at least 44 CSS pixels, a finger's width, 4 pixels apart.
+    // Keys of at least 44 CSS pixels, a finger's width, 4 pixels apart; on a
+    // phone upright they narrow down to 34 across, as its own keyboard's do.
     const minKey = 44;
     const keyGap = 4;
+    const narrowKey = 34;
     const panelViews = { toggleOnly: 1, shown: 2 };
     // A held Backspace of the panel repeats as a physical key does.
     const repeatDelayMs = 500;
@@ -311,7 +313,7 @@
         const width = Math.floor(viewport ? viewport.width : window.innerWidth);
         const height = Math.floor(viewport ? viewport.height : window.innerHeight);
         const view = page.panelShown ? panelViews.shown : panelViews.toggleOnly;
-        const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, view, minKey, keyGap)));
+        const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, view, minKey, keyGap, narrowKey)));
         if (viewport) {
             place(stage, [viewport.offsetLeft, viewport.offsetTop, width, height]);
         }
@@ -326,27 +328,60 @@
             button.hidden = !shown.has(index);
         });
         page.layout = layout;
+        buttons.forEach(fitLabel);
     }
 
-    // Letters show their capitals while Shift is on; a character key is
-    // named by its label, the others by their name.
+    // A label too long for its key (a word on a phone's narrow key) is drawn
+    // smaller until it fits.
+    function fitLabel(button) {
+        button.style.fontSize = "";
+        for (let size = 1; size > 0.5 && !button.hidden; size -= 0.05) {
+            if (button.scrollWidth <= button.clientWidth && button.scrollHeight <= button.clientHeight) {
+                break;
+            }
+            button.style.fontSize = `${size.toFixed(2)}em`;
+        }
+    }
+
+    // Whether what key switches is on, as its label shows.
+    function keyIsOn(key) {
+        switch (key.kind) {
+            case "shift":
+                return shifted;
+            case "toggle":
+                return page.panelShown;
+            case "voice":
+                return voice.on;
+            case "scan":
+                return page.scanning === true;
+            default:
+                return false;
+        }
+    }
+
+    // Letters show their capitals while Shift is on, the keys that switch
+    // something a filled square while it is on. A key whose label is what it
+    // types is named by its label, the others by their name, a word (the
+    // squares are left out of the names, which aria-pressed completes).
     function relabel() {
         panelKeys.forEach((key, index) => {
             const button = buttons[index];
-            button.textContent = shifted ? key.shiftedLabel : key.label;
-            if (key.kind === "character" && key.label !== "") {
+            const on = keyIsOn(key);
+            const label = shifted && key.kind === "character" ? key.shiftedLabel : on ? key.onLabel : key.label;
+            if (button.textContent !== label) {
+                button.textContent = label;
+                fitLabel(button);
+            }
+            if (key.kind === "character" && key.name === key.label) {
                 button.removeAttribute("aria-label");
             } else {
                 button.setAttribute("aria-label", key.name);
             }
-            if (key.kind === "shift") {
-                button.setAttribute("aria-pressed", String(shifted));
+            if (key.kind === "shift" || key.kind === "voice" || key.kind === "scan") {
+                button.setAttribute("aria-pressed", String(on));
             }
             if (key.kind === "toggle") {
-                button.setAttribute("aria-expanded", String(page.panelShown));
-            }
-            if (key.kind === "voice") {
-                button.setAttribute("aria-pressed", String(voice.on));
+                button.setAttribute("aria-expanded", String(on));
             }
         });
     }

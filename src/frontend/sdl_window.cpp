@@ -353,6 +353,12 @@ void SdlWindow::Impl::show(const Surface& screen)
     const bool whole = needs_show || output != shown.output || output->w != shown.width ||
                        output->h != shown.height || background != shown.background;
     look.background = background;
+    // The voice's key shows whether the voice is on, however it was switched.
+    const bool voice_on = voice != nullptr && voice->is_on();
+    if (look.voice != voice_on) {
+        look.voice = voice_on;
+        panel_changed = true;
+    }
     if (whole) {
         layout = layout_for(*output);
         show_box(window.get(), output, image.data(), layout, look, {0, 0, output->w, output->h}, painted);
@@ -553,6 +559,14 @@ void SdlWindow::Impl::press_panel_key(int index)
         if (voice != nullptr) {
             voice->toggle();
         }
+        return;
+    case PanelKeyKind::repeat:
+        if (voice != nullptr) {
+            voice->repeat();
+        }
+        return;
+    case PanelKeyKind::read_back:
+    case PanelKeyKind::scan:
         return;
     case PanelKeyKind::backspace:
         repeat_at = SDL_GetTicks64() + repeat_delay_ms;

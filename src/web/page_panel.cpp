@@ -27,12 +27,15 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_description()
     return kept(pelixar::panel_description_json());
 }
 
-// view: 0 hidden, 1 only the key that shows the panel, 2 the whole panel.
-EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_layout(int width, int height, int view, int min_key, int gap)
+// view: 0 hidden, 1 only the key that shows the panel, 2 the whole panel;
+// narrow_key: the least width of a phone's keys (lay_out_view).
+EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_layout(int width, int height, int view, int min_key, int gap,
+                                                      int narrow_key)
 {
     const auto panel_view = view == 2   ? pelixar::PanelView::shown
                             : view == 1 ? pelixar::PanelView::toggle_only
                                         : pelixar::PanelView::hidden;
-    return kept(pelixar::view_layout_json(pelixar::lay_out_view(width, height, panel_view, min_key, gap)));
+    return kept(pelixar::view_layout_json(
+        pelixar::lay_out_view(width, height, panel_view, min_key, gap, narrow_key)));
 }
 }
