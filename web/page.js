@@ -360,22 +360,19 @@
     }
 
     // Letters show their capitals while Shift is on, the keys that switch
-    // something a filled square while it is on. A key whose label is what it
-    // types is named by its label, the others by their name, a word (the
-    // squares are left out of the names, which aria-pressed completes).
+    // something a filled square while it is on. Each key is named by a word
+    // (or its letter or digit): a sign, an arrow or a square is shown but
+    // hidden from screen readers, which read the key's name in its place
+    // (and whether it is on from aria-pressed).
     function relabel() {
         panelKeys.forEach((key, index) => {
             const button = buttons[index];
             const on = keyIsOn(key);
             const label = shifted && key.kind === "character" ? key.shiftedLabel : on ? key.onLabel : key.label;
-            if (button.textContent !== label) {
-                button.textContent = label;
+            if (button.dataset.label !== label) {
+                button.dataset.label = label;
+                showLabel(button, label, key.kind === "character" && key.name === key.label ? label : key.name);
                 fitLabel(button);
-            }
-            if (key.kind === "character" && key.name === key.label) {
-                button.removeAttribute("aria-label");
-            } else {
-                button.setAttribute("aria-label", key.name);
             }
             if (key.kind === "shift" || key.kind === "voice" || key.kind === "scan") {
                 button.setAttribute("aria-pressed", String(on));
@@ -384,6 +381,29 @@
                 button.setAttribute("aria-expanded", String(on));
             }
         });
+    }
+
+    function hiddenText(text, className) {
+        const span = document.createElement("span");
+        span.textContent = text;
+        if (className) {
+            span.className = className;
+        } else {
+            span.setAttribute("aria-hidden", "true");
+        }
+        return span;
+    }
+
+    // The key's label as seen, and its name as read out: the label itself, a
+    // mark before the name, or a sign seen with the name said.
+    function showLabel(button, label, name) {
+        if (label === name) {
+            button.replaceChildren(label);
+        } else if (label.endsWith(name)) {
+            button.replaceChildren(hiddenText(label.slice(0, -name.length)), name);
+        } else {
+            button.replaceChildren(hiddenText(label), hiddenText(name, "key-name"));
+        }
     }
 
     function toggleVoice() {

@@ -133,9 +133,23 @@ async function keyCount(page) {
     return page.locator(".key").count();
 }
 
-// The accessible name of a key: its aria-label, else its text.
+// The accessible name of a key, as the browser's accessibility tree gives it.
 async function nameOf(button) {
-    return (await button.getAttribute("aria-label")) ?? (await button.textContent());
+    const snapshot = await button.ariaSnapshot();
+    const name = /^- button "(.*)"/.exec(snapshot);
+    assert.ok(name, `a key without a name: ${snapshot}`);
+    return name[1];
+}
+
+// The label of a key as the pupil sees it: its text but for the name said
+// in place of a sign, which is not shown.
+async function labelOf(button) {
+    return button.evaluate((b) =>
+        [...b.childNodes]
+            .filter((node) => !node.classList?.contains("key-name"))
+            .map((node) => node.textContent)
+            .join(""),
+    );
 }
 
 for (const viewport of [
@@ -195,10 +209,10 @@ for (const viewport of [
         // The keyboard button hides the panel: the picture grows and the
         // button alone stays, with the voice's, beside or below it; its label
         // shows the panel hidden.
-        assert.equal(await key(page, "tastiera").textContent(), "■ tastiera");
+        assert.equal(await labelOf(key(page, "tastiera")), "■ tastiera");
         await key(page, "tastiera").tap();
         assert.equal(await page.locator(".key:visible").count(), 2);
-        assert.equal(await key(page, "tastiera").textContent(), "□ tastiera");
+        assert.equal(await labelOf(key(page, "tastiera")), "□ tastiera");
         const bigger = await page.locator("#screen").boundingBox();
         assert.ok(bigger.width >= picture.width);
         assert.ok(!overlaps(bigger, await key(page, "tastiera").boundingBox()));
@@ -225,24 +239,24 @@ test("every key is named by a word, a letter or a digit, never by a bare sign", 
     for (const name of names) {
         assert.equal(await key(page, name).count(), 1, `the key named ${name}`);
     }
-    assert.equal(await key(page, "spazio").textContent(), "spazio", "the space bar reads as what it types");
+    assert.equal(await labelOf(key(page, "spazio")), "spazio", "the space bar reads as what it types");
     await context.close();
 });
 
 test("the voice's key shows in its label whether the voice is on, not by its colour alone", async () => {
     const { context, page } = await openTouchPage({ width: 1024, height: 768 });
     const voiceKey = key(page, "voce");
-    assert.equal(await voiceKey.textContent(), "□ voce");
+    assert.equal(await labelOf(voiceKey), "□ voce");
     assert.equal(await voiceKey.getAttribute("aria-pressed"), "false");
     await voiceKey.tap();
     assert.equal((await pageState(page)).voice, "on");
-    assert.equal(await voiceKey.textContent(), "■ voce");
+    assert.equal(await labelOf(voiceKey), "■ voce");
     assert.equal(await voiceKey.getAttribute("aria-pressed"), "true");
     await voiceKey.tap();
-    assert.equal(await voiceKey.textContent(), "□ voce");
-    assert.equal(await key(page, "scansione").textContent(), "□ scansione");
-    assert.equal(await key(page, "ripeti").textContent(), "ripeti");
-    assert.equal(await key(page, "ascolta").textContent(), "ascolta");
+    assert.equal(await labelOf(voiceKey), "□ voce");
+    assert.equal(await labelOf(key(page, "scansione")), "□ scansione");
+    assert.equal(await labelOf(key(page, "ripeti")), "ripeti");
+    assert.equal(await labelOf(key(page, "ascolta")), "ascolta");
     await context.close();
 });
 
