@@ -392,6 +392,38 @@ TEST(PanelImage, InTheWindowEveryLabelIsAsLargeAsItsKeyHolds)
     }
 }
 
+// What the page reads of the keys: the same labels, names and kinds, with
+// the labels of the keys that switch while they are on.
+TEST(KeyPanel, ThePageReadsTheKeysAndTheirLayoutAsJson)
+{
+    const std::string description = panel_description_json();
+    for (
+        const std::string_view part : {
+            R"({"label":"°","shiftedLabel":"°","onLabel":"°","name":"gradi","kind":"character","byte":248,)",
+            R"({"label":"□ voce","shiftedLabel":"□ voce","onLabel":"■ voce","name":"voce","kind":"voice",)",
+            R"("name":"ripeti","kind":"repeat")",
+            R"("name":"ascolta","kind":"read_back")",
+            R"("onLabel":"■ scansione","name":"scansione","kind":"scan")",
+            R"({"label":"spazio","shiftedLabel":"spazio","onLabel":"spazio","name":"spazio","kind":"character","byte":32,)",
+        }) {
+        EXPECT_NE(description.find(part), std::string::npos) << part;
+    }
+    const ViewLayout layout = lay_out_view(390, 844, PanelView::shown, page_key, page_gap, page_narrow_key);
+    const std::string json = view_layout_json(layout);
+    EXPECT_NE(json.find(R"("arrangement":"narrow","unit":39,"unitWidth":39,"unitHeight":48,)"),
+              std::string::npos)
+        << json;
+    std::string letters = "[";
+    for (const int key : letter_keys(letter_rows[0])) {
+        letters += (letters.size() > 1 ? "," : "") + std::to_string(key);
+    }
+    EXPECT_NE(json.find(R"("rows":[)"), std::string::npos) << json;
+    EXPECT_NE(json.find(letters + "]"), std::string::npos) << "the row of q to p, whole: " << json;
+    EXPECT_NE(
+        view_layout_json(lay_out_view(390, 844, PanelView::hidden, 44, 4)).find(R"("keys":[],"rows":[]})"),
+        std::string::npos);
+}
+
 TEST(KeyPanelLayout, AHiddenPanelLeavesTheWholeOutputToThePicture)
 {
     for (const auto& [width, height] : {std::pair{1280, 960}, {1000, 600}, {390, 844}}) {

@@ -327,6 +327,12 @@
         buttons.forEach((button, index) => {
             button.hidden = !shown.has(index);
         });
+        // The keys follow each other as they are seen, rows top to bottom and
+        // keys left to right, so that Tab reaches them in that order.
+        const seen = [...layout.keys.map(([index]) => buttons[index]), ...buttons.filter((_, index) => !shown.has(index))];
+        if (seen.some((button, i) => panel.children[i] !== button)) {
+            panel.append(...seen);
+        }
         page.layout = layout;
         buttons.forEach(fitLabel);
     }

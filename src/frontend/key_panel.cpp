@@ -494,6 +494,17 @@ std::string view_layout_json(const ViewLayout& layout)
         append_rect(out, layout.keys[i].rect);
         out += ']';
     }
+    out += "],\"rows\":[";
+    if (!layout.keys.empty()) {
+        const auto rows = arrangement(layout.arrangement).rows;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            out += r == 0 ? "[" : ",[";
+            for (std::size_t i = 0; i < rows[r].size(); ++i) {
+                out += (i == 0 ? "" : ",") + std::to_string(rows[r][i].key);
+            }
+            out += ']';
+        }
+    }
     out += "]}";
     return out;
 }

@@ -139,7 +139,10 @@ std::string panel_description_json();
 
 // A layout as JSON, for the page: {"picture": R, "panel": R, "arrangement":
 // NAME, "unit": N, "unitWidth": N, "unitHeight": N, "keys": [[INDEX, R],
-// ...]}, each R as [x, y, width, height]; "unit" is the smaller of the two.
+// ...], "rows": [[INDEX, ...], ...]}, each R as [x, y, width, height];
+// "unit" is the smaller of the two units; "keys" are in the order they are
+// seen (rows top to bottom, keys left to right) and "rows" holds the keys of
+// each row in that order (none when the panel is hidden).
 std::string view_layout_json(const ViewLayout& layout);
 
 }  // namespace pelixar

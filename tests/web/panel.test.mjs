@@ -200,6 +200,13 @@ for (const viewport of [
                 }
             }
         }
+        // The keys follow each other in the page as they are seen: rows top
+        // to bottom, keys left to right.
+        const order = [...boxes.values()];
+        for (let i = 1; i < order.length; i++) {
+            const [before, box] = [order[i - 1], order[i]];
+            assert.ok(box.y > before.y || (box.y === before.y && box.x > before.x), `key ${i} comes before key ${i - 1}`);
+        }
         if (viewport.height > viewport.width) {
             // Upright, rows 20 to 23 of the picture stand right above the keys.
             const top = Math.min(...[...boxes.values()].map((box) => box.y));
