@@ -245,7 +245,7 @@ TEST(InputModelPanel, KeysTypeTheirBytesAndShiftHoldsForOneLetter)
 {
     InputModel model = window_with_panel();
     tap(model, "9");
-    tap(model, "\u00B0");
+    tap(model, "gradi");
     EXPECT_TRUE(tap(model, "maiuscole").look);
     EXPECT_TRUE(model.shifted());
     tap(model, "r");

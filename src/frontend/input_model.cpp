@@ -219,6 +219,12 @@ void InputModel::press(int index, InputTime now, InputAnswer& answer)
     case PanelKeyKind::voice:
         answer.voice = true;
         return;
+    case PanelKeyKind::repeat:
+        answer.repeat = true;
+        return;
+    case PanelKeyKind::read_back:
+    case PanelKeyKind::scan:
+        return;
     case PanelKeyKind::backspace:
         repeat_at_ = now + repeat_delay_ms;
         break;

@@ -61,9 +61,11 @@ require_tools() {
     done
 }
 
-# Starts Xvfb on a free display number and points DISPLAY at it.
+# start_display [XVFB_OPTION...]: starts Xvfb on a free display number, with
+# those options (such as -dpi 100), and points DISPLAY at it.
+# shellcheck disable=SC2120
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset "$@" \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local deadline=$((SECONDS + 10))
