@@ -126,8 +126,8 @@ int main(int argc, char** argv)
     const std::size_t begin = guide ? guide->find(begin_marker) : std::string::npos;
     const std::size_t end = guide ? guide->find(end_marker) : std::string::npos;
     if (begin == std::string::npos || end == std::string::npos || end < begin) {
-        std::cerr << "answers_table: " << path << " has no markers " << without_line_end(begin_marker) << " and "
-                  << without_line_end(end_marker) << "\n";
+        std::cerr << "answers_table: " << path << " has no markers " << without_line_end(begin_marker)
+                  << " and " << without_line_end(end_marker) << "\n";
         return 2;
     }
     const std::size_t table_start = begin + begin_marker.size();

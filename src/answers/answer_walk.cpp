@@ -294,8 +294,9 @@ WalkedExercise walk_exercise(const Exercise& exercise, const std::vector<std::st
             }
         }
         if (question.answers.empty()) {
-            error = std::string("no answer counts at \"").append(question.question).append("\" of exercise ") +
-                    std::to_string(exercise.number);
+            error =
+                std::string("no answer counts at \"").append(question.question).append("\" of exercise ") +
+                std::to_string(exercise.number);
             return walked;
         }
         keys += question.answers.front() + "\n";

@@ -134,7 +134,8 @@ int run(int argc, char** argv)
             report(*options.worksheets_file, pdf.error);
             return 1;
         }
-        status = status_of(*options.worksheets_file, pelixar::write_whole_file(*options.worksheets_file, pdf.bytes));
+        status = status_of(*options.worksheets_file,
+                           pelixar::write_whole_file(*options.worksheets_file, pdf.bytes));
         const bool screen_asked = options.keys_file || options.png_file || options.raw_file || options.text ||
                                   options.voice || options.state;
         if (!screen_asked) {

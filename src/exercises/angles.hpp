@@ -48,7 +48,6 @@ constexpr std::array<AngleQuestion, 22> angle_questions = {{
     {point_h, 180, 315, colour::magenta, AngleType::obtuse},  // 22
 }};
 
-
 // The opening board: grid, frame, the cuts with cut 5 one pixel to the right,
 // the upper half of cut 1 again in cyan and the bar above the centre.
 void draw_angles_board(Lesson& lesson);

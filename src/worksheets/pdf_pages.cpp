@@ -67,7 +67,10 @@ class Page {
 public:
     explicit Page(cairo_t* cr) : cr_(cr) { cairo_scale(cr_, points_per_mm, points_per_mm); }
 
-    void set_colour(Colour colour, double alpha = 1) { cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, alpha); }
+    void set_colour(Colour colour, double alpha = 1)
+    {
+        cairo_set_source_rgba(cr_, colour.r, colour.g, colour.b, alpha);
+    }
 
     void line(double x1, double y1, double x2, double y2, double width, Colour colour)
     {
@@ -112,7 +115,8 @@ public:
         cairo_arc(cr_, x, y, radius, 0, 2 * std::numbers::pi);
         cairo_fill(cr_);
         set_colour(black);
-        cairo_move_to(cr_, x - extents.x_bearing - (extents.width / 2), y - extents.y_bearing - (extents.height / 2));
+        cairo_move_to(cr_, x - extents.x_bearing - (extents.width / 2),
+                      y - extents.y_bearing - (extents.height / 2));
         cairo_show_text(cr_, text.c_str());
     }
 
@@ -155,7 +159,8 @@ void draw_figure(Page& page, const Figure& figure, double left, double top, doub
         page.sector(x(angle.vertex), y(angle.vertex), cell * 0.8, angle.first, angle.last, ink(angle.colour));
     }
     for (const Stroke stroke : {Stroke::grid, Stroke::cut, Stroke::mark}) {
-        const double width = stroke == Stroke::grid ? grid_width : (stroke == Stroke::cut ? cut_width : mark_width);
+        const double width =
+            stroke == Stroke::grid ? grid_width : (stroke == Stroke::cut ? cut_width : mark_width);
         for (const FigureLine& line : figure.lines) {
             if (line.stroke == stroke) {
                 page.line(x(line.from), y(line.from), x(line.to), y(line.to), width, ink(line.colour));
@@ -177,7 +182,9 @@ void draw_figure(Page& page, const Figure& figure, double left, double top, doub
 // goes on over the next page.
 class Pager {
 public:
-    Pager(Page& page, std::optional<std::string> class_name) : page_(page), class_name_(std::move(class_name)) {}
+    Pager(Page& page, std::optional<std::string> class_name) : page_(page), class_name_(std::move(class_name))
+    {
+    }
 
     void start(const std::string& title, bool pupil_fields)
     {
@@ -333,9 +340,10 @@ void draw_sheet(Page& page, Pager& pager, const Sheet& sheet)
         }
         // Short entries of one question each stand two to a row.
         constexpr double column_width = (text_width / 2) - 4;
-        const bool two_columns = std::all_of(block.entries.begin(), block.entries.end(), [&](const Entry& entry) {
-            return entry.questions.size() == 1 && rows_of(page, entry, column_width, label_width) == 1;
-        });
+        const bool two_columns =
+            std::all_of(block.entries.begin(), block.entries.end(), [&](const Entry& entry) {
+                return entry.questions.size() == 1 && rows_of(page, entry, column_width, label_width) == 1;
+            });
         for (std::size_t i = 0; i < block.entries.size(); ++i) {
             const Entry& entry = block.entries.at(i);
             if (two_columns) {
@@ -410,7 +418,8 @@ WorksheetsPdf worksheets_pdf(const std::optional<std::string>& class_name)
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_TITLE, "Pelixar: schede");
     cairo_pdf_surface_set_metadata(surface.get(), CAIRO_PDF_METADATA_CREATOR, "pelixar-headless");
     {
-        const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()), cairo_destroy);
+        const std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr(cairo_create(surface.get()),
+                                                                    cairo_destroy);
         Page page(cr.get());
         Pager pager(page, class_name ? std::optional(cp437_to_utf8(*class_name)) : std::nullopt);
         for (const Sheet& sheet : sheets.sheets) {

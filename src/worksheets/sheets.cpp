@@ -49,7 +49,8 @@ Figure board_figure()
     const std::array<CellPoint, 4> corners = {
         {cell_of(point_a), cell_of(point_b), cell_of(point_c), cell_of(point_d)}};
     for (std::size_t i = 0; i < corners.size(); ++i) {
-        figure.lines.push_back({corners.at(i), corners.at((i + 1) % corners.size()), colour::magenta, Stroke::cut});
+        figure.lines.push_back(
+            {corners.at(i), corners.at((i + 1) % corners.size()), colour::magenta, Stroke::cut});
     }
     for (const Segment& cut : cuts) {
         figure.lines.push_back({cell_of(cut.from), cell_of(cut.to), cut.colour, Stroke::cut});
@@ -153,7 +154,8 @@ std::string shown_question(const WalkedQuestion& question, const std::vector<std
 {
     std::vector<std::string> kept;
     for (const std::string& part : parts_of(question.question)) {
-        if (part != number_prompt && std::find(shown_once.begin(), shown_once.end(), part) == shown_once.end()) {
+        if (part != number_prompt &&
+            std::find(shown_once.begin(), shown_once.end(), part) == shown_once.end()) {
             kept.push_back(part);
         }
     }
@@ -258,8 +260,9 @@ std::vector<const WalkedQuestion*> asked_once(const WalkedExercise& exercise)
 {
     std::vector<const WalkedQuestion*> taken;
     for (const WalkedQuestion& question : exercise.questions) {
-        const bool asked = std::any_of(taken.begin(), taken.end(),
-                                       [&](const WalkedQuestion* q) { return q->question == question.question; });
+        const bool asked = std::any_of(taken.begin(), taken.end(), [&](const WalkedQuestion* q) {
+            return q->question == question.question;
+        });
         if (!asked) {
             taken.push_back(&question);
         }
