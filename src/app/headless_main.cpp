@@ -39,6 +39,7 @@
 #include "lesson/scripted_run.hpp"
 #include "screen/png_writer.hpp"
 #include "screen/print_palette.hpp"
+#include "screen/unseen_characters.hpp"
 #include "worksheets/worksheets.hpp"
 
 namespace {
@@ -96,9 +97,10 @@ constexpr std::string_view purpose =
     "Fa girare Pelixar senza finestra sui tasti di uno script (ogni carattere un\n"
     "tasto, un a capo è Invio) e alla fine scrive ciò che mostra lo schermo.\n";
 
+// The name is the user's own text, a path: it is printed as a terminal shows it.
 void report(const std::string& name, const std::string& reason)
 {
-    std::cerr << "pelixar-headless: " << name << ": " << reason << "\n";
+    std::cerr << "pelixar-headless: " << pelixar::shown_safely(name) << ": " << reason << "\n";
 }
 
 // The exit status a write leaves: 0 when it worked.
