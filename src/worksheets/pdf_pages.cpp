@@ -39,11 +39,14 @@ constexpr double ruled_width = 0.35;
 constexpr double cut_width = 0.8;
 constexpr double mark_width = 1.6;
 
-constexpr double large_figure = 104;  // the side of a sheet's one board
+constexpr double large_figure = 100;  // the side of a sheet's one board
 constexpr double small_figure = 46;   // the side of a board beside its questions
 constexpr double row_height = 10;     // a question and its line to write on
 constexpr double blank_length = 32;   // the line to write on
 constexpr double question_size = 11;  // points
+constexpr double table_row = 8.5;     // a row of a table of short answers
+constexpr double table_header = 8;
+constexpr double header_size = 10;  // points, the questions above a table's columns
 constexpr double answer_row = 5.6;
 constexpr double answer_size = 9.5;
 constexpr double answer_column = 100;  // where the answers stand, from the left margin
@@ -197,13 +200,16 @@ public:
         header(false);
     }
 
-    // Room for `height` more millimetres, on a new page when this one is full.
-    void make_room(double height)
+    // Room for `height` more millimetres, on a new page when this one is
+    // full; whether it took a new page.
+    bool make_room(double height)
     {
-        if (y_ + height > page_height - bottom_margin) {
-            page_.next_page();
-            header(true);
+        if (y_ + height <= page_height - bottom_margin) {
+            return false;
         }
+        page_.next_page();
+        header(true);
+        return true;
     }
 
     double y() const { return y_; }
@@ -308,88 +314,197 @@ void draw_hint(Page& page, Pager& pager, const std::string& hint)
     pager.advance(9);
 }
 
+// Entries that ask the same questions stand as a table: the questions once,
+// above their columns, and a row for each entry.
+bool is_table(const std::vector<Entry>& entries)
+{
+    return entries.size() > 1 && entries.front().questions.size() > 1 &&
+           std::all_of(entries.begin(), entries.end(),
+                       [&](const Entry& entry) { return entry.questions == entries.front().questions; });
+}
+
+enum class Cells { blanks, answers };
+
+std::string also_text(const Answer& answer)
+{
+    return answer.also.empty() ? "" : "(vale anche " + answer.also + ")";
+}
+
+class Table {
+public:
+    Table(Page& page, const std::vector<Entry>& entries, Cells cells, double label_width)
+        : page_(page), entries_(entries), cells_(cells)
+    {
+        double x = margin + label_width;
+        for (std::size_t i = 0; i < entries.front().questions.size(); ++i) {
+            page.use_font(header_size);
+            double width = std::max(page.width_of(entries.front().questions.at(i)), blank_length);
+            for (const Entry& entry : entries) {
+                if (cells == Cells::answers && i < entry.answers.size()) {
+                    page.use_font(answer_size, true);
+                    const double answer = page.width_of(entry.answers.at(i).answer);
+                    page.use_font(answer_size);
+                    width = std::max(width, answer + 2 + page.width_of(also_text(entry.answers.at(i))));
+                }
+            }
+            lefts_.push_back(x);
+            widths_.push_back(width);
+            x += width + 8;
+        }
+    }
+
+    void draw(Pager& pager, double row)
+    {
+        pager.make_room(table_header + row);
+        draw_header(pager);
+        for (const Entry& entry : entries_) {
+            if (pager.make_room(row)) {
+                draw_header(pager);
+            }
+            const double y = pager.y() + row - 2.5;
+            page_.use_font(cells_ == Cells::answers ? answer_size : question_size, true);
+            page_.text(margin, y, entry.label);
+            for (std::size_t i = 0; i < lefts_.size(); ++i) {
+                if (cells_ == Cells::blanks) {
+                    page_.line(lefts_[i], y + 1, lefts_[i] + widths_[i], y + 1, ruled_width, black);
+                    continue;
+                }
+                const Answer& answer = entry.answers.at(i);
+                page_.use_font(answer_size, true);
+                const double end = page_.text(lefts_[i], y, answer.answer);
+                page_.use_font(answer_size);
+                page_.text(end + 2, y, also_text(answer));
+            }
+            pager.advance(row);
+        }
+    }
+
+private:
+    void draw_header(Pager& pager)
+    {
+        page_.use_font(header_size);
+        for (std::size_t i = 0; i < lefts_.size(); ++i) {
+            page_.text(lefts_[i], pager.y() + 5, entries_.front().questions.at(i));
+        }
+        pager.advance(table_header);
+    }
+
+    Page& page_;
+    const std::vector<Entry>& entries_;
+    Cells cells_;
+    std::vector<double> lefts_;
+    std::vector<double> widths_;
+};
+
+// A small figure with its entries beside it, one question a row.
+void draw_card(Page& page, Pager& pager, const Block& block)
+{
+    const double height = small_figure + 8;
+    pager.make_room(height);
+    draw_figure(page, *block.figure, margin + 3, pager.y() + 3, small_figure);
+    const double left = margin + small_figure + 14;
+    const double top = pager.y();
+    for (const Entry& entry : block.entries) {
+        draw_entry(page, pager, {entry.label, {}, {}}, left, page_width - margin, 0);
+        pager.advance(row_height);
+        for (const std::string& question : entry.questions) {
+            draw_entry(page, pager, {"", {question}, {}}, left, page_width - margin, 0);
+            pager.advance(row_height);
+        }
+    }
+    pager.advance(std::max(0.0, height - (pager.y() - top)));
+}
+
+// Entries one under the other, or two to a row where each is one short question.
+void draw_entries(Page& page, Pager& pager, const std::vector<Entry>& entries, double label_width)
+{
+    constexpr double column_width = (text_width / 2) - 4;
+    const bool two_columns = std::all_of(entries.begin(), entries.end(), [&](const Entry& entry) {
+        return entry.questions.size() == 1 && rows_of(page, entry, column_width, label_width) == 1;
+    });
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries.at(i);
+        if (two_columns) {
+            const bool right = i % 2 == 1;
+            if (!right) {
+                pager.make_room(row_height);
+            }
+            const double left = margin + (right ? (text_width / 2) + 4 : 0);
+            draw_entry(page, pager, entry, left, left + column_width, label_width);
+            if (right || i + 1 == entries.size()) {
+                pager.advance(row_height);
+            }
+            continue;
+        }
+        const int rows = rows_of(page, entry, text_width, label_width);
+        pager.make_room(rows * row_height);
+        draw_entry(page, pager, entry, margin, page_width - margin, label_width);
+        pager.advance(rows * row_height);
+    }
+}
+
 void draw_sheet(Page& page, Pager& pager, const Sheet& sheet)
 {
     pager.start(sheet.title, true);
     draw_hint(page, pager, sheet.hint);
     for (const Block& block : sheet.blocks) {
-        const double label_width = label_width_of(page, block.entries);
         if (sheet.layout == Layout::figure_beside && block.figure) {
-            const double height = small_figure + 8;
-            pager.make_room(height);
-            draw_figure(page, *block.figure, margin + 3, pager.y() + 3, small_figure);
-            const double left = margin + small_figure + 14;
-            const double top = pager.y();
-            for (const Entry& entry : block.entries) {
-                draw_entry(page, pager, {entry.label, {}}, left, page_width - margin, 0);
-                pager.advance(row_height);
-                for (const std::string& question : entry.questions) {
-                    draw_entry(page, pager, {"", {question}}, left, page_width - margin, 0);
-                    pager.advance(row_height);
-                }
-            }
-            pager.advance(std::max(0.0, height - (pager.y() - top)));
+            draw_card(page, pager, block);
             continue;
         }
         if (block.figure) {
-            pager.make_room(large_figure + 14);
+            pager.make_room(large_figure + 12);
             draw_figure(page, *block.figure, (page_width - large_figure) / 2, pager.y() + 6, large_figure);
-            pager.advance(large_figure + 14);
+            pager.advance(large_figure + 12);
         } else {
             pager.advance(4);
         }
-        // Short entries of one question each stand two to a row.
-        constexpr double column_width = (text_width / 2) - 4;
-        const bool two_columns =
-            std::all_of(block.entries.begin(), block.entries.end(), [&](const Entry& entry) {
-                return entry.questions.size() == 1 && rows_of(page, entry, column_width, label_width) == 1;
-            });
-        for (std::size_t i = 0; i < block.entries.size(); ++i) {
-            const Entry& entry = block.entries.at(i);
-            if (two_columns) {
-                const bool right = i % 2 == 1;
-                if (!right) {
-                    pager.make_room(row_height);
-                }
-                const double left = margin + (right ? (text_width / 2) + 4 : 0);
-                draw_entry(page, pager, entry, left, left + column_width, label_width);
-                if (right || i + 1 == block.entries.size()) {
-                    pager.advance(row_height);
-                }
-                continue;
-            }
-            const int rows = rows_of(page, entry, text_width, label_width);
-            pager.make_room(rows * row_height);
-            draw_entry(page, pager, entry, margin, page_width - margin, label_width);
-            pager.advance(rows * row_height);
+        const double label_width = label_width_of(page, block.entries);
+        if (is_table(block.entries)) {
+            Table(page, block.entries, Cells::blanks, label_width).draw(pager, table_row);
+        } else {
+            draw_entries(page, pager, block.entries, label_width);
         }
     }
 }
 
-void draw_answers(Page& page, Pager& pager, const std::vector<AnswerSection>& sections)
+void draw_answer_lines(Page& page, Pager& pager, const std::vector<Entry>& entries)
 {
-    pager.start("Soluzioni", false);
-    for (const AnswerSection& section : sections) {
-        pager.make_room(9 + answer_row);
-        page.use_font(12, true);
-        page.text(margin, pager.y() + 6, section.title);
-        pager.advance(9);
-        for (const Answer& answer : section.answers) {
+    for (const Entry& entry : entries) {
+        for (std::size_t i = 0; i < entry.questions.size(); ++i) {
             pager.make_room(answer_row);
             const double y = pager.y() + 4;
             page.use_font(answer_size);
             double x = margin + 2;
-            if (!answer.label.empty()) {
-                x = page.text(x, y, answer.label + ":") + 1.5;
+            if (!entry.label.empty()) {
+                x = page.text(x, y, entry.label + ":") + 1.5;
             }
-            page.text(x, y, answer.question);
+            page.text(x, y, entry.questions.at(i));
             page.use_font(answer_size, true);
-            const double end = page.text(margin + answer_column, y, answer.answer);
-            if (!answer.also.empty()) {
-                page.use_font(answer_size);
-                page.text(end + 2, y, "(vale anche " + answer.also + ")");
-            }
+            const double end = page.text(margin + answer_column, y, entry.answers.at(i).answer);
+            page.use_font(answer_size);
+            page.text(end + 2, y, also_text(entry.answers.at(i)));
             pager.advance(answer_row);
+        }
+    }
+}
+
+void draw_answers(Page& page, Pager& pager, const std::vector<Sheet>& sheets)
+{
+    pager.start("Soluzioni", false);
+    for (const Sheet& sheet : sheets) {
+        pager.make_room(9 + answer_row);
+        page.use_font(12, true);
+        page.text(margin, pager.y() + 6, sheet.title);
+        pager.advance(9);
+        for (const Block& block : sheet.blocks) {
+            if (is_table(block.entries)) {
+                page.use_font(answer_size, true);
+                Table(page, block.entries, Cells::answers, label_width_of(page, block.entries))
+                    .draw(pager, answer_row);
+            } else {
+                draw_answer_lines(page, pager, block.entries);
+            }
         }
         pager.advance(3);
     }
@@ -409,7 +524,7 @@ WorksheetsPdf worksheets_pdf(const std::optional<std::string>& class_name)
     if (!walk.error.empty()) {
         return {{}, walk.error};
     }
-    const Worksheets sheets = make_worksheets(walk);
+    const std::vector<Sheet> sheets = make_worksheets(walk);
     WorksheetsPdf pdf;
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_pdf_surface_create_for_stream(append_to, &pdf.bytes, page_width * points_per_mm,
@@ -422,10 +537,10 @@ WorksheetsPdf worksheets_pdf(const std::optional<std::string>& class_name)
                                                                     cairo_destroy);
         Page page(cr.get());
         Pager pager(page, class_name ? std::optional(cp437_to_utf8(*class_name)) : std::nullopt);
-        for (const Sheet& sheet : sheets.sheets) {
+        for (const Sheet& sheet : sheets) {
             draw_sheet(page, pager, sheet);
         }
-        draw_answers(page, pager, sheets.answers);
+        draw_answers(page, pager, sheets);
         if (cairo_status(cr.get()) != CAIRO_STATUS_SUCCESS) {
             return {{}, cairo_status_to_string(cairo_status(cr.get()))};
         }

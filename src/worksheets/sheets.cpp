@@ -179,9 +179,9 @@ std::string without_single_letters(const std::string& text)
 }
 
 // The answer that counts first and the others that count too.
-Answer answer_of(std::string label, std::string question, const WalkedQuestion& walked)
+Answer answer_of(const WalkedQuestion& walked)
 {
-    Answer answer{std::move(label), std::move(question), cp437_to_utf8(walked.answers.front()), {}};
+    Answer answer{cp437_to_utf8(walked.answers.front()), {}};
     for (std::size_t i = 1; i < walked.answers.size(); ++i) {
         answer.also.append(answer.also.empty() ? "" : ", ").append(cp437_to_utf8(walked.answers.at(i)));
     }
@@ -194,10 +194,9 @@ public:
     SheetBuilder(std::string title, std::vector<const WalkedQuestion*> questions, Layout layout)
         : questions_(std::move(questions)), shown_once_(common_parts(questions_))
     {
-        sheet_.title = title;
+        sheet_.title = std::move(title);
         sheet_.layout = layout;
         sheet_.hint = joined(shown_once_);
-        answers_.title = std::move(title);
     }
 
     void set_hint(std::string hint) { sheet_.hint = std::move(hint); }
@@ -213,31 +212,26 @@ public:
     // An entry with the questions, each followed by a line to write on.
     void add_entry(const std::string& label, const std::vector<const WalkedQuestion*>& questions)
     {
-        Entry entry{label, {}};
+        Entry entry{label, {}, {}};
         for (const WalkedQuestion* question : questions) {
             std::string shown = shown_question(*question, shown_once_);
             if (leave_out_vertex_letters_) {
                 shown = without_single_letters(shown);
             }
-            answers_.answers.push_back(answer_of(label, shown, *question));
             entry.questions.push_back(std::move(shown));
+            entry.answers.push_back(answer_of(*question));
         }
         sheet_.blocks.back().entries.push_back(std::move(entry));
     }
 
     [[nodiscard]] const std::vector<const WalkedQuestion*>& questions() const { return questions_; }
 
-    void finish(Worksheets& worksheets) &&
-    {
-        worksheets.sheets.push_back(std::move(sheet_));
-        worksheets.answers.push_back(std::move(answers_));
-    }
+    void finish(std::vector<Sheet>& sheets) && { sheets.push_back(std::move(sheet_)); }
 
 private:
     std::vector<const WalkedQuestion*> questions_;
     std::vector<std::string> shown_once_;
     Sheet sheet_;
-    AnswerSection answers_;
     bool leave_out_vertex_letters_ = false;
 };
 
@@ -282,7 +276,7 @@ Figure numbered_board()
 }
 
 // Exercises 1 and 2: the numbered pieces on the grid, one line per question.
-void add_piece_questions(Worksheets& worksheets, const WalkedExercise& exercise, std::string title,
+void add_piece_questions(std::vector<Sheet>& worksheets, const WalkedExercise& exercise, std::string title,
                          std::string hint)
 {
     SheetBuilder sheet(std::move(title), asked_once(exercise), Layout::figure_above);
@@ -298,7 +292,7 @@ void add_piece_questions(Worksheets& worksheets, const WalkedExercise& exercise,
 
 // Exercise 3: each piece on a board of its own with its base (in the colour of
 // a cut) and its height (cyan) drawn as the exercise draws them.
-void add_bases_sheet(Worksheets& worksheets, const WalkedExercise& exercise)
+void add_bases_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
     SheetBuilder sheet("3. Basi e altezze delle figure", first_asked(exercise, all_questions),
                        Layout::figure_beside);
@@ -325,7 +319,7 @@ void add_bases_sheet(Worksheets& worksheets, const WalkedExercise& exercise)
 // Exercise 4: the numerator and denominator of each piece's fraction of the
 // square, then the fractions of 64. The exercise's last stage asks the same
 // denominators again with the numerator showing, so the sheet stops before it.
-void add_fractions_sheet(Worksheets& worksheets, const WalkedExercise& exercise)
+void add_fractions_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
     constexpr std::size_t pieces_and_divisions = 24;
     SheetBuilder sheet("4. Frazioni", first_asked(exercise, pieces_and_divisions), Layout::figure_above);
@@ -360,7 +354,7 @@ void add_fractions_sheet(Worksheets& worksheets, const WalkedExercise& exercise)
 
 // Exercise 5: the 22 angles the exercise marks, all on one board, numbered;
 // each asks its kind and its measure.
-void add_angles_sheet(Worksheets& worksheets, const WalkedExercise& exercise)
+void add_angles_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
     SheetBuilder sheet("5. Angoli", first_asked(exercise, all_questions), Layout::figure_above);
     sheet.set_hint("r = retto    a = acuto    o = ottuso");
@@ -382,7 +376,7 @@ void add_angles_sheet(Worksheets& worksheets, const WalkedExercise& exercise)
 // the direction the screen puts them, and the figures named by their letters.
 // The coloured stage that follows paints its figures one at a time, which a
 // page cannot, so the sheet takes the naming stage alone.
-void add_all_figures_sheet(Worksheets& worksheets, const WalkedExercise& exercise)
+void add_all_figures_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
     std::vector<const WalkedQuestion*> naming;
     for (const WalkedQuestion& question : exercise.questions) {
@@ -428,9 +422,9 @@ const WalkedExercise* exercise_numbered(const AnswerWalk& walk, int number)
 
 }  // namespace
 
-Worksheets make_worksheets(const AnswerWalk& walk)
+std::vector<Sheet> make_worksheets(const AnswerWalk& walk)
 {
-    Worksheets worksheets;
+    std::vector<Sheet> worksheets;
     if (const WalkedExercise* names = exercise_numbered(walk, 1)) {
         add_piece_questions(worksheets, *names, "1. Nomi delle figure", "TRIANGOLO    QUADRATO    ROMBOIDE");
     }

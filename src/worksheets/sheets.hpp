@@ -1,5 +1,6 @@
 // What the worksheets hold, apart from how a page is drawn: for each exercise
-// a sheet with its figure and its questions, and at the end the answers. The
+// a sheet with its figure, its questions and, for the pages at the end, their
+// answers. The
 // figures come from the board's own geometry (board/board.hpp and the tables
 // of the exercises) in board cells, so that on paper the 8 x 8 grid is square
 // and every cut runs at 45 degrees whatever the screen's pixels are; the
@@ -56,11 +57,18 @@ struct Figure {
     std::vector<FigureText> texts;
 };
 
+struct Answer {
+    std::string answer;  // the first that counts
+    std::string also;    // the others that count too, "triangolo, T, t"; may be empty
+};
+
 // What the pupil answers about one thing of the figure: each question is
-// followed by a line to write on.
+// followed by a line to write on. The answers, one for each question, are for
+// the answers pages alone.
 struct Entry {
     std::string label;  // "Figura 3", "Angolo 12"; may be empty
     std::vector<std::string> questions;
+    std::vector<Answer> answers;
 };
 
 enum class Layout { figure_above, figure_beside };
@@ -79,24 +87,7 @@ struct Sheet {
     std::vector<Block> blocks;
 };
 
-struct Answer {
-    std::string label;
-    std::string question;
-    std::string answer;  // the first that counts
-    std::string also;    // the others that count too, "triangolo, T, t"; may be empty
-};
-
-struct AnswerSection {
-    std::string title;
-    std::vector<Answer> answers;
-};
-
-struct Worksheets {
-    std::vector<Sheet> sheets;
-    std::vector<AnswerSection> answers;  // one section per sheet, in the same order
-};
-
 // The sheets of the six exercises from a walk through them.
-Worksheets make_worksheets(const AnswerWalk& walk);
+std::vector<Sheet> make_worksheets(const AnswerWalk& walk);
 
 }  // namespace pelixar::worksheets
