@@ -520,7 +520,9 @@ TEST_F(HeadlessDriver, HostileOutputsAreWrittenWholeOrLeftAsTheyWere)
     };
     for (const auto& c : cases) {
         if (c.fsync_fails && !fault_injection) {
-            ADD_FAILURE() << c.what << ": strace cannot run the driver here, so no fault can be injected";
+            ADD_FAILURE()
+                << c.what
+                << ": strace (a test package) cannot run the driver here, so no fault can be injected";
             continue;
         }
         fs::remove_all(folder);
@@ -560,9 +562,8 @@ TEST_F(HeadlessDriver, HostileOutputsAreWrittenWholeOrLeftAsTheyWere)
 // the temporary file is removed from the folder under its new name too.
 TEST_F(HeadlessDriver, AFolderRenamedDuringAFailedWriteKeepsNoTemporaryFile)
 {
-    if (!strace_runs()) {
-        GTEST_SKIP() << "strace cannot run the driver here, so no fault can be injected";
-    }
+    ASSERT_TRUE(strace_runs())
+        << "strace (a test package) cannot run the driver here, so no fault can be injected";
     const fs::path renamed = root / "renamed";
     const Outcome outcome = run({{"--png", (folder / "screen.png").string()},
                                  "/dev/null",
@@ -581,6 +582,37 @@ TEST_F(HeadlessDriver, AFolderRenamedDuringAFailedWriteKeepsNoTemporaryFile)
     EXPECT_TRUE(says(outcome.err, (folder / "screen.png").string(), "Input/output error")) << outcome.err;
     EXPECT_EQ(names_in(renamed), std::vector<std::string>{});
     fs::create_directory(folder);
+}
+
+// The order of the calls that make a file last: the file synced, renamed in
+// its folder, and the folder synced after the rename, so that the new name is
+// on the disk too. strace records the calls.
+TEST_F(HeadlessDriver, TheFileIsSyncedThenRenamedThenItsFolderIsSynced)
+{
+    ASSERT_TRUE(strace_runs())
+        << "strace (a test package) cannot run the driver here, so its calls cannot be seen";
+    const fs::path calls = root / "calls";
+    const Outcome outcome = run({{"--png", (folder / "screen.png").string()},
+                                 "/dev/null",
+                                 std::nullopt,
+                                 false,
+                                 {"strace", "-f", "-qq", "-o", calls.string(), "-e",
+                                  "trace=fsync,fdatasync,rename,renameat,renameat2", "--"}});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<std::string> made;
+    for (std::string line : lines_of(read_all(calls))) {
+        line.erase(0, line.find_first_not_of("0123456789 "));
+        made.push_back(line.substr(0, line.find(')') + 1));
+    }
+    ASSERT_EQ(made.size(), 3U) << read_all(calls);
+    EXPECT_TRUE(made.at(0).starts_with("fsync(")) << made.at(0);
+    // renameat(FOLDER, ".screen.png.XXXXXX", FOLDER, "screen.png")
+    const std::string& rename = made.at(1);
+    ASSERT_TRUE(rename.starts_with("renameat(")) << rename;
+    const std::string folder_fd = rename.substr(9, rename.find(',') - 9);
+    EXPECT_TRUE(rename.ends_with(", " + folder_fd + ", \"screen.png\")")) << rename;
+    EXPECT_EQ(made.at(2), "fsync(" + folder_fd + ")") << "the folder, after the rename";
+    EXPECT_EQ(left_in_folder(), std::vector<std::string>{"screen.png"});
 }
 
 // --text prints the 25 rows of 40 characters first, then --state its lines,
