@@ -247,7 +247,7 @@ TEST(InputModelPanel, KeysTypeTheirBytesAndShiftHoldsForOneLetter)
 {
     InputModel model = window_with_panel();
     tap(model, "9");
-    tap(model, "\u00B0");
+    tap(model, "gradi");
     EXPECT_TRUE(tap(model, "maiuscole").look);
     EXPECT_TRUE(model.shifted());
     tap(model, "r");
@@ -532,7 +532,7 @@ TEST(InputModelScanning, AnAnswerTypedBySwitchPressesAlone)
     InputModel model = scanning_model(1200);
     EXPECT_TRUE(model.panel_shown());
     InputTime now = 0;
-    for (const std::string_view name : {"r", "INVIO", "9", "0", "\u00B0", "INVIO"}) {
+    for (const std::string_view name : {"r", "INVIO", "9", "0", "gradi", "INVIO"}) {
         now = type_by_switch(model, name, now);
     }
     EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('r'), Key::enter(), Key::character('9'),

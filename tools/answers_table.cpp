@@ -1,19 +1,10 @@
 // answers_table: the table of the teacher's guide that says, for each
 // question of each exercise, which answers count. It is made by the program
-// itself, so it cannot drift from it: the tool runs each exercise on scripted
-// keys from the title screen and, at every question, tries the answers the
-// lesson's state holds there (the accepted figure names, the expected text
-// and number, and their capital and small forms) plus one wrong answer, after
-// which the state holds what the question expects. An answer counts when it
-// makes no error and the program goes on; the walk goes on with the first
-// one that counts. A question where "p" does not switch demo mode on takes no
-// command words.
+// itself (answers/answer_walk.hpp), so it cannot drift from it.
 //
 //   answers_table                 prints the table (Markdown)
 //   answers_table --check GUIDE   exit 1 unless GUIDE holds it between its markers
 //   answers_table --update GUIDE  writes it between GUIDE's markers
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -24,10 +15,9 @@
 #include <system_error>
 #include <vector>
 
+#include "answers/answer_walk.hpp"
 #include "app/output_file.hpp"
-#include "lesson/scripted_run.hpp"
 #include "screen/cp437.hpp"
-#include "screen/numbers.hpp"
 
 namespace {
 
@@ -36,247 +26,10 @@ using namespace pelixar;
 constexpr std::string_view begin_marker = "<!-- risposte: inizio -->\n";
 constexpr std::string_view end_marker = "<!-- risposte: fine -->\n";
 
-struct Exercise {
-    int number;
-    std::string_view title;
-};
-
-constexpr Exercise exercises[] = {
-    {1, "nomi delle figure"},
-    {2, "aree delle figure"},
-    {3, "basi e altezze delle figure"},
-    {4, "frazioni"},
-    {5, "angoli"},
-    {6, "nomi di tutte le figure"},
-};
-
-// What the pupil sees and what the lesson holds while the program waits for a key.
-struct Moment {
-    std::vector<std::string> rows;  // the 25 text rows, UTF-8
-    TextCursor cursor;
-    LessonState state;
-    bool ended = false;
-};
-
-Moment run_keys(std::string_view keys)
+// A marker as a message names it, without its line end.
+std::string_view without_line_end(std::string_view marker)
 {
-    const ScriptedRun run = run_script(keys_from_bytes(keys));
-    Moment moment;
-    std::istringstream text(describe_text(run.lesson->screen));
-    for (std::string row; std::getline(text, row);) {
-        moment.rows.push_back(row);
-    }
-    moment.cursor = run.lesson->screen.cursor();
-    moment.state = run.lesson->state;
-    moment.ended = run.status == RunStatus::ended;
-    return moment;
-}
-
-std::string trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
-// Appends word to text, after separator unless text is empty.
-void join(std::string& text, std::string_view separator, std::string_view word)
-{
-    if (!text.empty()) {
-        text.append(separator);
-    }
-    text.append(word);
-}
-
-bool is_blank_cell(char32_t c)
-{
-    return c == U' ' || c == U'\u2592';
-}
-
-// The pieces of a row that stand apart, split where two or more cells are
-// blank; a cell that matches no character (the inside of a box) is blank.
-// Inside a piece a blank stays one blank.
-std::vector<std::string> row_pieces(std::string_view row)
-{
-    std::vector<std::string> pieces;
-    std::string piece;
-    int blanks = 0;
-    for (std::size_t i = 0; i < row.size();) {
-        const DecodedChar c = decode_utf8(row.substr(i));
-        if (is_blank_cell(c.code_point)) {
-            ++blanks;
-        } else {
-            if (blanks >= 2 && !piece.empty()) {
-                pieces.push_back(piece);
-                piece.clear();
-            } else if (blanks == 1 && !piece.empty()) {
-                piece += ' ';
-            }
-            blanks = 0;
-            piece += row.substr(i, c.length);
-        }
-        i += c.length;
-    }
-    if (!piece.empty()) {
-        pieces.push_back(piece);
-    }
-    return pieces;
-}
-
-// How many bytes of a UTF-8 row the cells before column (from 1) take.
-std::size_t bytes_before_column(std::string_view row, int column)
-{
-    std::size_t at = 0;
-    for (int cell = 1; cell < column && at < row.size(); ++cell) {
-        at += decode_utf8(row.substr(at)).length;
-    }
-    return at;
-}
-
-const std::string& row_at(const Moment& moment, int row)
-{
-    return moment.rows.at(static_cast<std::size_t>(row - 1));
-}
-
-// An Enter wait: its prompt, "INVIO" or "invio", ends at the cursor, on its
-// row or (when the prompt is longer than a row) on the row before.
-bool is_enter_wait(const Moment& moment)
-{
-    for (int row = std::max(1, moment.cursor.row - 1); row <= moment.cursor.row; ++row) {
-        std::string text = row_at(moment, row);
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        if (text.find("invio") != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The question as the pupil reads it, its rows joined by " · ": rows 20 to 22
-// where questions stand, and where the answer is typed elsewhere (beside a
-// label or a division), that row up to the cursor first. There the vertex
-// letters of the board, single characters standing apart, are left out.
-std::string question_text(const Moment& moment)
-{
-    std::vector<std::string> parts;
-    if (moment.cursor.row < 20 || moment.cursor.row > 22) {
-        const std::string& row = row_at(moment, moment.cursor.row);
-        std::string line;
-        const std::vector<std::string> pieces =
-            row_pieces(std::string_view(row).substr(0, bytes_before_column(row, moment.cursor.column)));
-        for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const bool single_character = decode_utf8(pieces[i]).length == pieces[i].size();
-            if (!single_character || i + 1 == pieces.size()) {
-                join(line, " ", pieces[i]);
-            }
-        }
-        if (!line.empty()) {
-            parts.push_back(line);
-        }
-    }
-    for (const int row : {20, 21, 22}) {
-        std::string line;
-        for (const std::string& piece : row_pieces(row_at(moment, row))) {
-            const bool single_character = decode_utf8(piece).length == piece.size();
-            if (!single_character || moment.cursor.row >= 20) {
-                join(line, " ", piece);
-            }
-        }
-        if (!line.empty()) {
-            parts.push_back(line);
-        }
-    }
-    std::string text;
-    for (const std::string& part : parts) {
-        join(text, " · ", part);
-    }
-    return text;
-}
-
-// The rows with the cells from the cursor to the end of its row left out,
-// where a line typed at a question that is asked again stays.
-std::vector<std::string> without_typed_text(const Moment& moment, TextCursor cursor)
-{
-    std::vector<std::string> rows = moment.rows;
-    std::string& row = rows.at(static_cast<std::size_t>(cursor.row - 1));
-    row.erase(bytes_before_column(row, cursor.column));
-    return rows;
-}
-
-std::string numeric_answer(float value)
-{
-    return trimmed(number_text(value));
-}
-
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
-// The answers worth trying at a question: what the state holds, and the other
-// case of each. Code page 437 bytes; blanks and duplicates left out.
-std::vector<std::string> candidates(const LessonState& before, const LessonState& after_wrong)
-{
-    std::vector<std::string> found;
-    for (const LessonState* state : {&before, &after_wrong}) {
-        for (const std::string& accepted : state->accepted_answers) {
-            found.push_back(accepted);
-        }
-        found.push_back(state->expected_text);
-        found.push_back(state->expected_text_lower);
-        found.push_back(state->expected_measure);
-        if (state->expected_value != 0) {
-            found.push_back(numeric_answer(state->expected_value));
-        }
-    }
-    std::vector<std::string> answers;
-    for (const std::string& answer : found) {
-        for (const std::string& form : {answer, lower(answer), upper(answer)}) {
-            if (!trimmed(form).empty() && std::find(answers.begin(), answers.end(), form) == answers.end()) {
-                answers.push_back(form);
-            }
-        }
-    }
-    return answers;
-}
-
-// A wrong answer at every question: no expected text or number is this.
-constexpr std::string_view wrong_answer = "999";
-
-enum class Outcome { counts, wrong, asked_again };
-
-struct Tried {
-    Outcome outcome;
-    bool scores;
-};
-
-Tried try_answer(const std::string& keys, const Moment& at, const std::string& answer)
-{
-    const Moment after = run_keys(keys + answer + "\n");
-    if (after.state.errors > at.state.errors) {
-        return {Outcome::wrong, false};
-    }
-    const bool same_question = !after.ended && after.cursor == at.cursor &&
-                               without_typed_text(after, at.cursor) == without_typed_text(at, at.cursor);
-    if (same_question) {
-        return {Outcome::asked_again, false};
-    }
-    return {Outcome::counts, after.state.points > at.state.points};
-}
-
-bool takes_command_words(const std::string& keys)
-{
-    return run_keys(keys + "p\n").state.demo_mode == 1;
+    return marker.substr(0, marker.size() - 1);
 }
 
 std::string code(const std::string& cp437)
@@ -296,90 +49,46 @@ std::string table_cell(std::string text)
     return escaped;
 }
 
-struct Walk {
-    std::string table;
-    std::string error;
-};
-
-// One exercise from the menu, in demo mode off, to the menu again.
-Walk walk_exercise(const Exercise& exercise, const std::vector<std::string>& menu_rows)
+// One exercise's table, and what it says of the command words at its Enter waits.
+std::string exercise_table(const WalkedExercise& exercise)
 {
-    Walk walk;
-    std::string keys = std::string("\n").append(std::to_string(exercise.number)).append("\nn\n");
-    int question = 0;
-    int waits_without_words = 0;
     std::ostringstream table;
     table << "### " << exercise.number << ". " << exercise.title << "\n\n"
           << "| | domanda | risposte che valgono | punti | `*` `-` `p` `no` |\n"
           << "| --- | --- | --- | --- | --- |\n";
-    for (int step = 0;; ++step) {
-        const Moment at = run_keys(keys);
-        const bool at_menu =
-            std::equal(at.rows.begin() + 1, at.rows.end(), menu_rows.begin() + 1, menu_rows.end());
-        if (at.ended || (step > 0 && at_menu)) {
-            break;
-        }
-        if (step > 5000) {
-            walk.error = std::string("the walk through exercise ").append(std::to_string(exercise.number));
-            walk.error.append(" does not end");
-            return walk;
-        }
-        if (is_enter_wait(at)) {
-            if (!takes_command_words(keys)) {
-                ++waits_without_words;
-            }
-            keys += "\n";
-            continue;
-        }
-        const Moment after_wrong = run_keys(keys + std::string(wrong_answer) + "\n");
-        std::vector<std::string> counting;
-        bool scores = false;
-        for (const std::string& answer : candidates(at.state, after_wrong.state)) {
-            const Tried tried = try_answer(keys, at, answer);
-            if (tried.outcome == Outcome::counts) {
-                counting.push_back(answer);
-                scores = scores || tried.scores;
-            }
-        }
-        if (counting.empty()) {
-            walk.error =
-                std::string("no answer counts at \"").append(question_text(at)).append("\" of exercise ") +
-                std::to_string(exercise.number);
-            return walk;
-        }
+    int number = 0;
+    for (const WalkedQuestion& question : exercise.questions) {
         std::string answers;
-        for (const std::string& answer : counting) {
-            join(answers, " ", code(answer));
+        for (const std::string& answer : question.answers) {
+            answers.append(answers.empty() ? "" : " ").append(code(answer));
         }
-        table << "| " << ++question << " | "
-              << table_cell(std::string("`").append(question_text(at)).append("`")) << " | "
-              << table_cell(answers) << " | " << (scores ? "sì" : "no") << " | "
-              << (takes_command_words(keys) ? "sì" : "no") << " |\n";
-        keys += counting.front() + "\n";
+        table << "| " << ++number << " | "
+              << table_cell(std::string("`").append(question.question).append("`")) << " | "
+              << table_cell(answers) << " | " << (question.scores ? "sì" : "no") << " | "
+              << (question.takes_command_words ? "sì" : "no") << " |\n";
     }
     table << "\n";
-    if (waits_without_words > 0) {
-        table << "Le parole di comando non valgono a " << waits_without_words
-              << (waits_without_words == 1 ? " attesa di «invio»" : " attese di «invio»")
+    const int waits = exercise.waits_without_words;
+    if (waits > 0) {
+        table << "Le parole di comando non valgono a " << waits
+              << (waits == 1 ? " attesa di «invio»" : " attese di «invio»")
               << " di questo esercizio; valgono a tutte le altre.\n\n";
     } else {
         table << "Le parole di comando valgono anche a ogni attesa di «INVIO» di questo esercizio.\n\n";
     }
-    walk.table = table.str();
-    return walk;
+    return table.str();
 }
 
 std::optional<std::string> answers_table()
 {
-    const Moment menu = run_keys("\n");
+    const AnswerWalk walk = walk_answers();
+    if (!walk.error.empty()) {
+        std::cerr << "answers_table: " << walk.error << "\n";
+        return std::nullopt;
+    }
     std::string table;
-    for (const Exercise& exercise : exercises) {
-        const Walk walk = walk_exercise(exercise, menu.rows);
-        if (!walk.error.empty()) {
-            std::cerr << "answers_table: " << walk.error << "\n";
-            return std::nullopt;
-        }
-        table += walk.table;
+    for (const WalkedExercise& exercise : walk.exercises) {
+        table += exercise_table(exercise);
     }
     return table;
 }
@@ -417,8 +126,8 @@ int main(int argc, char** argv)
     const std::size_t begin = guide ? guide->find(begin_marker) : std::string::npos;
     const std::size_t end = guide ? guide->find(end_marker) : std::string::npos;
     if (begin == std::string::npos || end == std::string::npos || end < begin) {
-        std::cerr << "answers_table: " << path << " has no markers " << trimmed(begin_marker) << " and "
-                  << trimmed(end_marker) << "\n";
+        std::cerr << "answers_table: " << path << " has no markers " << without_line_end(begin_marker)
+                  << " and " << without_line_end(end_marker) << "\n";
         return 2;
     }
     const std::size_t table_start = begin + begin_marker.size();

@@ -29,9 +29,11 @@
     const surfaceWidth = 320;
     const surfaceHeight = 200;
     const cellSize = 8;
-    // Keys of at least 44 CSS pixels, a finger's width, 4 pixels apart.
+    // Keys of at least 44 CSS pixels, a finger's width, 4 pixels apart; on a
+    // phone upright they narrow down to 34 across, as its own keyboard's do.
     const minKey = 44;
     const keyGap = 4;
+    const narrowKey = 34;
 
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d", { alpha: false });
@@ -63,6 +65,7 @@
         errors: 0,
         cursor: { row: 1, column: 1 }, // the cell the typing cursor is drawn on
         panelShown: false,
+        scanning: false, // one-switch scanning is on
         layout: null, // where the picture and the keys stand, in CSS pixels
         get voice() {
             return voice.on ? "on" : "off";
@@ -180,10 +183,11 @@
             voice.sayAside(answer.say);
         }
         shifted = answer.shifted;
+        page.scanning = answer.scanning;
         if (answer.panel) {
             showPanel(answer.panelShown);
         }
-        if (answer.panel || answer.look || answer.voice) {
+        if (answer.panel || answer.look || answer.voice || answer.highlight) {
             relabel();
         }
         if (answer.panel || answer.focus || answer.highlight) {
@@ -338,7 +342,7 @@
         const viewport = window.visualViewport;
         const width = Math.floor(viewport ? viewport.width : window.innerWidth);
         const height = Math.floor(viewport ? viewport.height : window.innerHeight);
-        const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, minKey, keyGap)));
+        const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, minKey, keyGap, narrowKey)));
         if (viewport) {
             place(stage, [viewport.offsetLeft, viewport.offsetTop, width, height]);
         }
@@ -354,6 +358,7 @@
         });
         page.layout = layout;
         groupRows(new Map(layout.keys));
+        buttons.forEach(fitLabel);
     }
 
     // Puts the keys of each row into a group of its own ("riga 1"...), in the
@@ -389,27 +394,79 @@
         });
     }
 
-    // Letters show their capitals while Shift is on; a character key is
-    // named by its label, the others by their name.
+    // A label too long for its key (a word on a phone's narrow key) is drawn
+    // smaller until it fits.
+    function fitLabel(button) {
+        button.style.fontSize = "";
+        for (let size = 1; size > 0.5 && !button.hidden; size -= 0.05) {
+            if (button.scrollWidth <= button.clientWidth && button.scrollHeight <= button.clientHeight) {
+                break;
+            }
+            button.style.fontSize = `${size.toFixed(2)}em`;
+        }
+    }
+
+    // Whether what key switches is on, as its label shows.
+    function keyIsOn(key) {
+        switch (key.kind) {
+            case "shift":
+                return shifted;
+            case "toggle":
+                return page.panelShown;
+            case "voice":
+                return voice.on;
+            case "scan":
+                return page.scanning === true;
+            default:
+                return false;
+        }
+    }
+
+    // Letters show their capitals while Shift is on, the keys that switch
+    // something a filled square while it is on. Each key is named by a word
+    // (or its letter or digit): a sign, an arrow or a square is shown but
+    // hidden from screen readers, which read the key's name in its place
+    // (and whether it is on from aria-pressed).
     function relabel() {
         panelKeys.forEach((key, index) => {
             const button = buttons[index];
-            button.textContent = shifted ? key.shiftedLabel : key.label;
-            if (key.kind === "character" && key.label !== "") {
-                button.removeAttribute("aria-label");
-            } else {
-                button.setAttribute("aria-label", key.name);
+            const on = keyIsOn(key);
+            const label = shifted && key.kind === "character" ? key.shiftedLabel : on ? key.onLabel : key.label;
+            if (button.dataset.label !== label) {
+                button.dataset.label = label;
+                showLabel(button, label, key.kind === "character" && key.name === key.label ? label : key.name);
+                fitLabel(button);
             }
-            if (key.kind === "shift") {
-                button.setAttribute("aria-pressed", String(shifted));
+            if (key.kind === "shift" || key.kind === "voice" || key.kind === "scan") {
+                button.setAttribute("aria-pressed", String(on));
             }
             if (key.kind === "toggle") {
-                button.setAttribute("aria-expanded", String(page.panelShown));
-            }
-            if (key.kind === "voice") {
-                button.setAttribute("aria-pressed", String(voice.on));
+                button.setAttribute("aria-expanded", String(on));
             }
         });
+    }
+
+    function hiddenText(text, className) {
+        const span = document.createElement("span");
+        span.textContent = text;
+        if (className) {
+            span.className = className;
+        } else {
+            span.setAttribute("aria-hidden", "true");
+        }
+        return span;
+    }
+
+    // The key's label as seen, and its name as read out: the label itself, a
+    // mark before the name, or a sign seen with the name said.
+    function showLabel(button, label, name) {
+        if (label === name) {
+            button.replaceChildren(label);
+        } else if (label.endsWith(name)) {
+            button.replaceChildren(hiddenText(label.slice(0, -name.length)), name);
+        } else {
+            button.replaceChildren(hiddenText(label), hiddenText(name, "key-name"));
+        }
     }
 
     function showPanel(shown) {

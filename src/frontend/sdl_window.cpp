@@ -151,6 +151,26 @@ private:
     XIOErrorHandler earlier_io_error_handler_ = nullptr;
 };
 
+// The dots per inch of the X screen the window is on, from its size in pixels
+// and in millimetres, for the X servers whose outputs tell SDL no density of
+// their own (a virtual or a remote display); 0 when unknown.
+float x_screen_dots_per_inch(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+        return 0;
+    }
+    Display* const display = info.info.x11.display;
+    const int screen = DefaultScreen(display);
+    const int millimetres = DisplayHeightMM(display, screen);
+    if (millimetres <= 0) {
+        return 0;
+    }
+    constexpr float mm_per_inch = 25.4F;
+    return static_cast<float>(DisplayHeight(display, screen)) * mm_per_inch / static_cast<float>(millimetres);
+}
+
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 };
@@ -341,6 +361,13 @@ void SdlWindow::Impl::show(const Surface& screen)
     look.background = background;
     look.shifted = input.shifted();
     look.pressed = input.pressed();
+    look.scanning = input.scanning();
+    // The voice's key shows whether the voice is on, however it was switched.
+    const bool voice_on = voice != nullptr && voice->is_on();
+    if (look.voice != voice_on) {
+        look.voice = voice_on;
+        panel_changed = true;
+    }
     if (whole) {
         input.set_layout(layout_for(*output));
         show_box(window.get(), output, image.data(), input, look, {0, 0, output->w, output->h}, painted);
@@ -484,7 +511,7 @@ ViewLayout SdlWindow::Impl::layout_for(const SDL_Surface& output) const
     float dots_per_inch = 0;
     if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window.get()), 0), &dots_per_inch, nullptr,
                           nullptr) != 0) {
-        dots_per_inch = 0;
+        dots_per_inch = x_screen_dots_per_inch(window.get());
     }
     const int min_key = min_key_pixels(dots_per_inch);
     return lay_out_view(output.w, output.h, input.panel_view(), min_key, window_key_gap(min_key));

@@ -17,7 +17,8 @@ panel_keys=$4
 source "$(dirname "$0")/window_test_lib.sh"
 
 step_ms=1000
-start_panel_display "$panel_keys"
+# A whiteboard's wide screen, where the panel stands beside the picture.
+start_panel_display "$panel_keys" 1600 900 96
 
 # The keys in the order they are seen: rows top to bottom, keys left to right.
 awk '$1 != "picture" { print $3, $2, $1 }' "$work/keys" | sort -n -k1,1 -k2,2 | awk '{ print $3 }' >"$work/order"
@@ -123,7 +124,7 @@ xdo type n
 step_just_begun=no
 switch_type INVIO
 expect_picture kind_question "\n5\nn\n"
-switch_type r INVIO 9 0 ° INVIO
+switch_type r INVIO 9 0 gradi INVIO
 expect_picture answered_by_switch "\n5\nn\nr\n90°\n"
 grep -qx "points=200" "$work/answered_by_switch.state" ||
     fail "the headless run of the same keys did not score 200: $(grep points= "$work/answered_by_switch.state")"

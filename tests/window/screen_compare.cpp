@@ -14,12 +14,9 @@
 // the cell must show the surface alone. Exits 0 on a match, 1 on a
 // difference, 2 on bad input.
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -27,91 +24,22 @@
 #include <vector>
 
 #include "frontend/view_layout.hpp"
+#include "ppm_image.hpp"
 #include "screen/palette.hpp"
 #include "screen/surface.hpp"
 
 namespace {
 
 using pelixar::Rgb;
+using pelixar::window_test::Image;
+using pelixar::window_test::read_file;
+using pelixar::window_test::read_ppm;
 
 constexpr std::size_t surface_pixels = std::size_t{pelixar::surface_width} * pelixar::surface_height;
 
 std::size_t surface_index(int x, int y)
 {
     return static_cast<std::size_t>(y) * pelixar::surface_width + static_cast<std::size_t>(x);
-}
-
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-
-    [[nodiscard]] Rgb at(int x, int y) const
-    {
-        const auto i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
-        return {rgb[i], rgb[i + 1], rgb[i + 2]};
-    }
-};
-
-std::optional<std::string> read_file(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The next header field of a PPM, past blanks and # comments.
-std::optional<int> header_number(const std::string& bytes, std::size_t& at)
-{
-    for (;;) {
-        while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])) != 0) {
-            ++at;
-        }
-        if (at < bytes.size() && bytes[at] == '#') {
-            at = bytes.find('\n', at);
-            if (at == std::string::npos) {
-                return std::nullopt;
-            }
-            continue;
-        }
-        break;
-    }
-    int value = 0;
-    const std::size_t start = at;
-    while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && value < 1000000) {
-        value = value * 10 + (bytes[at++] - '0');
-    }
-    return at > start ? std::optional<int>(value) : std::nullopt;
-}
-
-// A binary PPM of 8 or 16 bits a sample; 16-bit samples keep their high byte,
-// which holds the whole colour for the 8-bit colours a screen shows.
-std::optional<Image> read_ppm(const std::string& bytes)
-{
-    if (bytes.rfind("P6", 0) != 0) {
-        return std::nullopt;
-    }
-    std::size_t at = 2;
-    const auto width = header_number(bytes, at);
-    const auto height = header_number(bytes, at);
-    const auto maximum = header_number(bytes, at);
-    if (!width || !height || (maximum != 255 && maximum != 65535) || at >= bytes.size()) {
-        return std::nullopt;
-    }
-    ++at;  // the one blank after the header
-    const std::size_t sample_size = maximum == 255 ? 1 : 2;
-    const auto samples = static_cast<std::size_t>(*width) * static_cast<std::size_t>(*height) * 3;
-    if ((bytes.size() - at) / sample_size < samples) {
-        return std::nullopt;
-    }
-    Image image{*width, *height, std::vector<std::uint8_t>(samples)};
-    for (std::size_t i = 0; i < samples; ++i) {
-        image.rgb[i] = static_cast<std::uint8_t>(bytes[at + i * sample_size]);
-    }
-    return image;
 }
 
 std::optional<int> number_argument(const char* text)

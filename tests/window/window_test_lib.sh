@@ -61,9 +61,11 @@ require_tools() {
     done
 }
 
-# Starts Xvfb on a free display number and points DISPLAY at it.
+# start_display [XVFB_OPTION...]: starts Xvfb on a free display number, with
+# those options (such as -dpi 100), and points DISPLAY at it.
+# shellcheck disable=SC2120
 start_display() {
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset "$@" \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     local deadline=$((SECONDS + 10))
@@ -241,25 +243,25 @@ expect_screen() {
     done
 }
 
-# start_panel_display PANEL_KEYS: starts the virtual display as a whiteboard's
-# wide screen, where the key panel stands beside the picture, and writes
-# where the window puts the picture and each key into $work/keys (the
-# panel_keys program's lines); sets full_screen and picture to their
-# geometries. At 96 dots per inch a key of 7 mm is 27 pixels.
+# start_panel_display PANEL_KEYS WIDTH HEIGHT DPI: starts the virtual display
+# at that size and density and writes where the window puts the picture and
+# each key of its panel into $work/keys (the lines of the program PANEL_KEYS);
+# sets full_screen and picture to their geometries.
 start_panel_display() {
-    screen_width=1600
-    screen_height=900
+    local panel_keys=$1
+    screen_width=$2
+    screen_height=$3
+    dpi=$4
     full_screen="${screen_width}x${screen_height}+0+0"
-    dpi=96
     require_tools Xvfb xdotool import convert
     start_display -dpi "$dpi"
-    "$1" "$screen_width" "$screen_height" "$dpi" >"$work/keys" || fail "panel_keys failed"
+    "$panel_keys" "$screen_width" "$screen_height" "$dpi" >"$work/keys" || fail "panel_keys failed"
     read -r _ picture_x picture_y picture_width picture_height < <(grep '^picture ' "$work/keys")
     picture="${picture_width}x${picture_height}+${picture_x}+${picture_y}"
 }
 
 # expect_picture NAME KEYS: as expect_screen, inside the picture's rectangle
-# beside the panel.
+# beside or above the panel.
 expect_picture() {
     local name=$1 keys=$2 deadline=$((SECONDS + 15))
     headless_screen "$name" "$keys"
@@ -271,5 +273,5 @@ expect_picture() {
         [ "$SECONDS" -lt "$deadline" ] || fail "$name: after 15 s the picture still differs: $(cat "$work/compare.out")"
         sleep 0.2
     done
-    echo "pass: $name, picture $picture beside the panel: $(cat "$work/compare.out")"
+    echo "pass: $name, picture $picture beside or above the panel: $(cat "$work/compare.out")"
 }
