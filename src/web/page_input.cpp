@@ -240,8 +240,12 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_start(int scanning, double step_m
     }
     settings.blink = blink != 0;
     pelixar::page_input() = pelixar::page_input_model(settings, input_time(now));
-    return answer_json(
-        pelixar::page_input().show_panel(panel_shown != 0 || settings.scanning, input_time(now)), now);
+    pelixar::InputAnswer answer =
+        pelixar::page_input().show_panel(panel_shown != 0 || settings.scanning, input_time(now));
+    // The page lays out and places the focus afresh for the model it starts with.
+    answer.panel = true;
+    answer.highlight = settings.scanning;
+    return answer_json(answer, now);
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pelixar_input_voice_speaking(int speaking, double now)
