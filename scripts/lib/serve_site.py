@@ -2,6 +2,7 @@
 """Serves the web page's site folder to the browsers of a class.
 
     serve_site.py FOLDER PORT [--lan]
+    serve_site.py --check PORT [--lan]   only says whether it could listen on PORT
 
 Without --lan it listens on this computer only (http://localhost:PORT/); with
 --lan on every network the computer is on, and it prints the addresses to type
@@ -546,7 +547,8 @@ class SiteServer:
 
 def header_end(received):
     """The length of the request's header, blank line included, once it is all there."""
-    ends = [(i, n) for i, n in ((received.find(b"\r\n\r\n"), 4), (received.find(b"\n\n"), 2)) if i >= 0]
+    # A line end is CR LF or a bare LF; the blank line ends with LF either way.
+    ends = [(i, n) for i, n in ((received.find(b"\n\r\n"), 3), (received.find(b"\n\n"), 2)) if i >= 0]
     if not ends:
         return None
     at, length = min(ends)
@@ -576,10 +578,10 @@ def request_path(target):
 def open_inside(root, path):
     """An open descriptor of path, its status and its real path, when it lies inside root (the real
     path of the site folder) once every link is followed; None otherwise."""
-    real = os.path.realpath(path)
-    if real != root and not real.startswith(root + os.sep):
-        return None
     try:
+        real = os.path.realpath(path)
+        if real != root and not real.startswith(root + os.sep):
+            return None
         fd = os.open(real, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK | os.O_CLOEXEC)
     except (OSError, ValueError):
         return None
@@ -673,6 +675,14 @@ def listen(address, port):
     return listener
 
 
+def port_number(text):
+    """The port named by text, or the program ends with one line saying it is not one."""
+    if not text.isascii() or not text.isdigit() or not 1 <= int(text) <= 65535:
+        shown = text if text.isascii() and text.isdigit() and len(text) < 20 else repr(text[:20])
+        refuse(f"La porta {shown} non è valida: serve un numero da 1 a 65535, per esempio scripts/web --serve 8000")
+    return int(text)
+
+
 def main():
     arguments = sys.argv[1:]
     lan = "--lan" in arguments
@@ -680,13 +690,15 @@ def main():
     if len(arguments) != 2:
         refuse("Uso: serve_site.py CARTELLA PORTA [--lan]")
     folder, port_text = arguments
-    if not port_text.isascii() or not port_text.isdigit() or not 1 <= int(port_text) <= 65535:
-        shown = port_text if port_text.isascii() and port_text.isdigit() and len(port_text) < 20 else repr(port_text[:20])
-        refuse(f"La porta {shown} non è valida: serve un numero da 1 a 65535, per esempio scripts/web --serve 8000")
-    port = int(port_text)
+    port = port_number(port_text)
+    address = "0.0.0.0" if lan else "127.0.0.1"
+    if folder == "--check":
+        # Before a long build: the port can be listened on now.
+        listen(address, port).close()
+        return
     if not (Path(folder) / "index.html").is_file():
         refuse(f"Nella cartella {folder} non c'è il sito (index.html): costruirlo prima con scripts/web")
-    listener = listen("0.0.0.0" if lan else "127.0.0.1", port)
+    listener = listen(address, port)
     if lan:
         print(f"Il sito {folder} è servito sulla rete della scuola; sui tablet aprire:")
         for address in lan_addresses() or ["(nessuna rete trovata: il computer è collegato?)"]:

@@ -199,6 +199,8 @@ class ClassServerTest(unittest.TestCase):
             ("up through an encoded slash", "/sezione%2F..%2F..%2Foutside%2Fsegreto.txt", [], 404, None),
             ("a named pipe", "/coda.js", [], 404, None),
             ("bytes that are not UTF-8", "/%ff%fe", [], 404, None),
+            ("a path too long for the system", "/" + "a" * 5000 + "/x", [], 404, None),
+            ("a path of many folders", "/a" * 5000, [], 404, None),
             ("a .gz older than its file", "/vecchio.js", [gz], 200, PAGE_JS),
             ("a .gz with the time but not the length", "/stesso-tempo.js", [gz], 200, PAGE_JS),
             ("a .gz that links out of the site", "/collegato.js", [gz], 200, PAGE_JS),
@@ -332,6 +334,7 @@ class ClassServerTest(unittest.TestCase):
             ("a POST", b"POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\nabc", 405),
             ("HTTP/1.0 without Host", b"GET /page.js HTTP/1.0\r\n\r\n", 200),
             ("bare line ends", b"GET /page.js HTTP/1.1\nHost: a\n\n", 200),
+            ("line ends of both kinds", b"GET /page.js HTTP/1.1\r\nHost: a\n\r\n", 200),
         ]
         self.check_replies(cases)
         self.assertEqual(get(self.port, "/page.js").status, 200)
@@ -424,16 +427,17 @@ class ClassServerTest(unittest.TestCase):
 
     def test_port_in_use_or_out_of_range_is_one_line_and_exit_2(self):
         cases = [
-            ("in use", str(self.port), "già in uso"),
-            ("above the range", "70000", "non è valida"),
-            ("zero", "0", "non è valida"),
-            ("not a number", "80a", "non è valida"),
+            ("in use", [self.site, str(self.port)], "già in uso"),
+            ("in use, checked before the build", ["--check", str(self.port)], "già in uso"),
+            ("above the range", [self.site, "70000"], "non è valida"),
+            ("above the range, checked before the build", ["--check", "70000", "--lan"], "non è valida"),
+            ("zero", [self.site, "0"], "non è valida"),
+            ("not a number", [self.site, "80a"], "non è valida"),
+            ("no site in the folder", [self.site / "senza-indice", str(free_port())], "non c'è il sito"),
         ]
-        for name, port, words in cases:
+        for name, arguments, words in cases:
             with self.subTest(name):
-                run = subprocess.run(
-                    [sys.executable, SERVER, self.site, port], capture_output=True, text=True, timeout=20
-                )
+                run = subprocess.run([sys.executable, SERVER, *arguments], capture_output=True, text=True, timeout=20)
                 self.assertEqual(run.returncode, 2)
                 self.assertEqual(run.stdout, "")
                 self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
