@@ -116,10 +116,11 @@ class BadRequest(Exception):
 
 
 class Response:
-    """A response's header bytes, and the open file its body comes from (or none)."""
+    """A response's header bytes, and its body: a short text, or an open file's first bytes."""
 
-    def __init__(self, head, body_fd=None, body_size=0):
+    def __init__(self, head, text=b"", body_fd=None, body_size=0):
         self.head = head
+        self.text = text
         self.body_fd = body_fd
         self.body_size = body_size
 
@@ -351,7 +352,7 @@ class SiteServer:
         self.waiting.pop(connection, None)
         connection.state = "sending"
         connection.keep_alive = keep_alive
-        connection.out = response.head
+        connection.out = response.head + response.text
         connection.body_fd = response.body_fd
         connection.offset = 0
         connection.remaining = response.body_size
@@ -464,6 +465,8 @@ class SiteServer:
         connection_options = {t.strip().lower() for v in fields.get("connection", []) for t in v.split(",")}
         keep_alive = minor != "0" and "close" not in connection_options
         response = self.file_response(target, fields, method == "HEAD", keep_alive)
+        if method == "HEAD":
+            response.text = b""
         return response, keep_alive
 
     def file_response(self, target, fields, head_only, keep_alive):
@@ -521,7 +524,7 @@ class SiteServer:
         if head_only:
             os.close(fd)
             return Response(head)
-        return Response(head, fd, info.st_size)
+        return Response(head, body_fd=fd, body_size=info.st_size)
 
     def error(self, status, headers=(), close=False):
         """A short text for the browser to show, and the status; close says the connection ends after it."""
@@ -529,7 +532,7 @@ class SiteServer:
         headers = [*headers, ("Content-Type", "text/plain; charset=utf-8"), ("Content-Length", str(len(body)))]
         if close:
             headers.append(("Connection", "close"))
-        return Response(self.head(status, headers) + body)
+        return Response(self.head(status, headers), body)
 
     def head(self, status, headers, policy=CONTENT_SECURITY_POLICY):
         lines = [

@@ -355,8 +355,9 @@ class ClassServerTest(unittest.TestCase):
                 self.assertEqual(first.content(), PAGE_JS)
                 self.assertEqual((second.status, second.header("Content-Length")), (200, str(len(INDEX))))
                 self.assertEqual(third.content(), (self.site / "pelixar.css").read_bytes())
-                connection.sendall(b"GET / HTTP/1.1\r\nHost: a\r\n\r\n")
-                self.assertEqual(read_reply(stream).content(), INDEX, "the connection stays open")
+                connection.sendall(b"HEAD /nessuno HTTP/1.1\r\nHost: a\r\n\r\nGET / HTTP/1.1\r\nHost: a\r\n\r\n")
+                self.assertEqual(read_reply(stream, head_only=True).status, 404)
+                self.assertEqual(read_reply(stream).content(), INDEX, "the connection stays open, no body after HEAD")
 
     def test_a_file_rewritten_during_requests_is_served_as_it_ends(self):
         folder = self.site / "riscrittura"
