@@ -296,9 +296,13 @@ class SiteServer:
         connection.since = time.monotonic()
         self.waiting[connection] = None
         self.waiting.move_to_end(connection)
-        self.watch(connection, selectors.EVENT_READ)
         if connection.received:
+            # The next request came with the last one: nothing more is read
+            # until it is answered, so that what is kept stays small.
+            self.watch(connection, 0)
             self.pending.append(connection)
+        else:
+            self.watch(connection, selectors.EVENT_READ)
 
     def watch(self, connection, events):
         if events == connection.events:
@@ -333,6 +337,8 @@ class SiteServer:
         if end is None or end > MAX_HEADER_BYTES:
             if len(connection.received) > MAX_HEADER_BYTES:
                 self.respond(connection, self.error(431, close=True), keep_alive=False)
+            else:
+                self.watch(connection, selectors.EVENT_READ)
             return
         self.waiting.pop(connection, None)
         if self.responses >= MAX_RESPONSES:

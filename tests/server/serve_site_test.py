@@ -358,6 +358,10 @@ class ClassServerTest(unittest.TestCase):
                 connection.sendall(b"HEAD /nessuno HTTP/1.1\r\nHost: a\r\n\r\nGET / HTTP/1.1\r\nHost: a\r\n\r\n")
                 self.assertEqual(read_reply(stream, head_only=True).status, 404)
                 self.assertEqual(read_reply(stream).content(), INDEX, "the connection stays open, no body after HEAD")
+                # A long run of requests sent at once is answered in order.
+                connection.sendall(b"".join(b"HEAD /?%d HTTP/1.1\r\nHost: a\r\n\r\n" % n for n in range(300)))
+                lengths = {read_reply(stream, head_only=True).header("Content-Length") for _ in range(300)}
+                self.assertEqual(lengths, {str(len(INDEX))})
 
     def test_a_file_rewritten_during_requests_is_served_as_it_ends(self):
         folder = self.site / "riscrittura"
