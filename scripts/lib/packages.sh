@@ -28,9 +28,10 @@ build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-d
 # What the tests need besides: GoogleTest, a virtual X display to type at and
 # take pictures of (with key repeat switched on by xset), the checks of the
 # desktop entry, the AppStream metadata, the manual pages and the Debian
-# package (lintian), and the static analysis.
+# package (lintian), the static analysis, and Python for the class server's
+# tests.
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
-    desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy)
+    desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy python3)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, and python3, which writes the
 # one-file page), and what its test needs.
