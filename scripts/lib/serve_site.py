@@ -72,6 +72,7 @@ CONTENT_TYPES = {
 IDLE_TIMEOUT = 5.0  # seconds a connection may wait with nothing sent of its next request
 REQUEST_TIMEOUT = 10.0  # seconds it may take to send a whole request's header
 SEND_TIMEOUT = 10.0  # seconds a response may wait with the browser taking none of it
+RESPONSE_TIMEOUT = 60.0  # seconds a response may take in all, at the slowest a tablet takes the site
 LINGER_TIMEOUT = 2.0  # seconds a closing connection's last bytes are read and dropped
 MAX_HEADER_BYTES = 16384
 MAX_RESPONSES = 64  # responses in progress at once, each holding an open file and a buffer
@@ -139,6 +140,7 @@ class Connection:
         self.holds_response = False
         self.events = 0  # what the selector watches it for
         self.progress = 0.0
+        self.began = 0.0
 
 
 def parse_quality(parameters):
@@ -270,7 +272,7 @@ class SiteServer:
             if now - connection.since > limit:
                 self.close(connection)
         for connection in [c for c in self.connections.values() if c.state == "sending"]:
-            if now - connection.progress > SEND_TIMEOUT:
+            if now - connection.progress > SEND_TIMEOUT or now - connection.began > RESPONSE_TIMEOUT:
                 self.close(connection)
         if not self.listening and now >= self.listen_again_at and len(self.connections) < self.most_connections:
             self.start_listening()
@@ -362,7 +364,7 @@ class SiteServer:
         connection.body_fd = response.body_fd
         connection.offset = 0
         connection.remaining = response.body_size
-        connection.progress = time.monotonic()
+        connection.progress = connection.began = time.monotonic()
         connection.holds_response = True
         self.responses += 1
         self.send(connection)
