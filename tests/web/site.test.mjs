@@ -133,6 +133,18 @@ test("the served page runs under the class server's safety headers with no conso
     await context.close();
 });
 
+test("pelixar.html served by the class server runs too, its inline script and style allowed", async () => {
+    const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const errors = collectErrors(page);
+    await page.goto(new URL("pelixar.html", harness.siteUrl).href);
+    await waitUntilIdle(page);
+    await typeKeys(page, intoAreas);
+    await assertCanvasShows(page, harness.scratch, intoAreas);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
 test("keys typed while the lesson loads arrive in order when it starts", async () => {
     const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
     const page = await context.newPage();
