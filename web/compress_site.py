@@ -43,7 +43,9 @@ def write_compressed(path):
         # Written from the same bytes by an earlier build: only its time may be older.
         os.utime(target, ns=(status.st_atime_ns, status.st_mtime_ns))
         return
-    descriptor, temporary = tempfile.mkstemp(prefix=f".{target.name}.", dir=path.parent)
+    # Hidden, so never served, and ending in .gz, so that no list of the
+    # site's files takes it and the next run removes it if it is ever left.
+    descriptor, temporary = tempfile.mkstemp(prefix=f".{target.name}.", suffix=".gz", dir=path.parent)
     try:
         with os.fdopen(descriptor, "wb") as output:
             output.write(compressed)
@@ -68,7 +70,7 @@ def main():
             original = path.with_suffix("")
             if not original.is_file() or original.suffix not in COMPRESSED_TYPES:
                 path.unlink()
-        elif path.suffix in COMPRESSED_TYPES:
+        elif path.suffix in COMPRESSED_TYPES and not path.name.startswith("."):
             write_compressed(path)
 
 

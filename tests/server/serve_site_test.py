@@ -483,6 +483,7 @@ class CompressSiteTest(unittest.TestCase):
             (site / "pelixar-192.png").write_bytes(b"\x89PNG" + bytes(range(256)))
             (site / "tiny.js").write_bytes(b";")
             (site / "gone.js.gz").write_bytes(gzip.compress(b"gone"))
+            (site / ".page.js.gz.left.gz").write_bytes(b"left by a run that was killed")
             subprocess.run([sys.executable, COMPRESS, site], check=True)
             packed = site / "page.js.gz"
             self.assertEqual(gzip.decompress(packed.read_bytes()), PAGE_JS)
