@@ -92,6 +92,7 @@ REASONS = {
     405: "Method Not Allowed",
     431: "Request Header Fields Too Large",
     500: "Internal Server Error",
+    503: "Service Unavailable",
     505: "HTTP Version Not Supported",
 }
 # What a browser shows for an error, in the pupils' language.
@@ -101,6 +102,7 @@ ERROR_TEXTS = {
     405: "Metodo non consentito.",
     431: "Richiesta troppo lunga.",
     500: "Errore del server.",
+    503: "Il server è occupato: riprovare fra poco.",
     505: "Versione di HTTP non supportata.",
 }
 
@@ -110,7 +112,9 @@ BAD_PERCENT = re.compile(r"%(?![0-9A-Fa-f]{2})")
 TARGET_CHARACTERS = re.compile(r"[\x21-\x7e]+")
 
 
-class BadRequest(Exception):
+class Refused(Exception):
+    """A request answered by an error status alone, its connection closed after it."""
+
     def __init__(self, status):
         super().__init__(status)
         self.status = status
@@ -352,7 +356,7 @@ class SiteServer:
         del connection.received[: len(header)]
         try:
             response, keep_alive = self.answer(header.decode("latin-1"))
-        except BadRequest as bad:
+        except Refused as bad:
             response, keep_alive = self.error(bad.status, close=True), False
         self.respond(connection, response, keep_alive)
 
@@ -452,24 +456,24 @@ class SiteServer:
         lines = header.replace("\r\n", "\n").split("\n")
         match = REQUEST_LINE.fullmatch(lines[0])
         if not match:
-            raise BadRequest(400)
+            raise Refused(400)
         method, target, major, minor = match.groups()
         if major != "1":
-            raise BadRequest(505)
+            raise Refused(505)
         fields = collections.defaultdict(list)
         for line in lines[1:]:
             if not line:
                 continue
             name, colon, value = line.partition(":")
             if not colon or not TOKEN.fullmatch(name):
-                raise BadRequest(400)  # also a folded line and a space before the colon
+                raise Refused(400)  # also a folded line and a space before the colon
             fields[name.lower()].append(value.strip(" \t"))
         if minor != "0" and len(fields.get("host", [])) != 1:
-            raise BadRequest(400)
+            raise Refused(400)
         if method not in ("GET", "HEAD"):
             return self.error(405, [("Allow", "GET, HEAD")], close=True), False
         if "transfer-encoding" in fields or any(v != "0" for v in fields.get("content-length", [])):
-            raise BadRequest(400)  # a body, which no request for a file has
+            raise Refused(400)  # a body, which no request for a file has
         connection_options = {t.strip().lower() for v in fields.get("connection", []) for t in v.split(",")}
         keep_alive = minor != "0" and "close" not in connection_options
         response = self.file_response(target, fields, method == "HEAD", keep_alive)
@@ -494,7 +498,11 @@ class SiteServer:
         fd, info, real = opened
         if stat.S_ISDIR(info.st_mode):
             os.close(fd)
-            if open_inside(root, os.path.join(real, "index.html")) is None:
+            index = open_inside(root, os.path.join(real, "index.html"))
+            if index is None:
+                return self.error(404, close=closing)
+            os.close(index[0])
+            if not stat.S_ISREG(index[1].st_mode):
                 return self.error(404, close=closing)
             location = urllib.parse.quote(path + "/") + ("?" + query if query else "")
             return self.error(301, [("Location", location)], close=closing)
@@ -508,9 +516,17 @@ class SiteServer:
         ]
         etag = f'"{info.st_mtime_ns:x}-{info.st_size:x}'
         if accepts_gzip(fields.get("accept-encoding")):
-            compressed = open_inside(root, real + ".gz")
+            try:
+                compressed = open_inside(root, real + ".gz")
+            except Refused:
+                os.close(fd)
+                raise
             if compressed is not None:
-                if made_from(compressed[0], compressed[1], info):
+                try:
+                    fresh = made_from(compressed[0], compressed[1], info)
+                except OSError:
+                    fresh = False
+                if fresh:
                     # Written by the build from this very file.
                     os.close(fd)
                     fd, info = compressed[0], compressed[1]
@@ -569,16 +585,16 @@ def header_end(received):
 def request_path(target):
     """The path a request's target names, percent-decoded, and its query."""
     if not TARGET_CHARACTERS.fullmatch(target):
-        raise BadRequest(400)
+        raise Refused(400)
     if not target.startswith("/"):
         parts = urllib.parse.urlsplit(target)
         if parts.scheme.lower() not in ("http", "https") or not parts.netloc:
-            raise BadRequest(400)
+            raise Refused(400)
         target = (parts.path or "/") + ("?" + parts.query if parts.query else "")
     path, _, query = target.partition("?")
     path = path.partition("#")[0]
     if BAD_PERCENT.search(path):
-        raise BadRequest(400)
+        raise Refused(400)
     try:
         decoded = urllib.parse.unquote_to_bytes(path).decode("utf-8")
     except UnicodeDecodeError:
@@ -594,9 +610,17 @@ def open_inside(root, path):
         if real != root and not real.startswith(root + os.sep):
             return None
         fd = os.open(real, os.O_RDONLY | os.O_NOFOLLOW | os.O_NONBLOCK | os.O_CLOEXEC)
-    except (OSError, ValueError):
+    except (OSError, ValueError) as error:
+        if getattr(error, "errno", None) in (errno.EMFILE, errno.ENFILE):
+            # The file is there but cannot be opened now: not a 404, which a
+            # service worker would keep.
+            raise Refused(503) from error
         return None
-    return fd, os.fstat(fd), real
+    try:
+        return fd, os.fstat(fd), real
+    except OSError:
+        os.close(fd)
+        raise
 
 
 def made_from(compressed_fd, compressed, original):

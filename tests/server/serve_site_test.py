@@ -222,6 +222,26 @@ class ClassServerTest(unittest.TestCase):
             self.assertEqual(get(self.port, path, gz).header("Content-Encoding"), None, path)
         self.assertEqual(get(self.port, "/page.js", gz).header("Content-Encoding"), "gzip")
 
+    def test_no_descriptor_is_left_open(self):
+        descriptors = Path(f"/proc/{self.served.process.pid}/fd")
+
+        def open_now():
+            return len(list(descriptors.iterdir()))
+
+        before = open_now()
+        paths = ["/", "/sezione", "/sezione/", "/senza-indice", "/page.js", "/page.js/", "/fuori/", "/coda.js", "/vecchio.js"]
+        for _ in range(20):
+            for path in paths:
+                get(self.port, path, "Accept-Encoding: gzip")
+                get(self.port, path, "Accept-Encoding: gzip", method="HEAD")
+                get(self.port, path, "If-None-Match: *")
+        # The last connections close as soon as the server reads their end.
+        for _ in range(50):
+            if open_now() <= before:
+                break
+            time.sleep(0.1)
+        self.assertEqual(open_now(), before)
+
     def test_gzip_is_sent_as_accept_encoding_asks(self):
         cases = [
             ("gzip", True),
