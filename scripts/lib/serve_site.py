@@ -11,14 +11,15 @@ on the class's tablets.
 It serves the regular files inside FOLDER and nothing else: no folder listing,
 no file reached through a link that leads out of the folder, no hidden file.
 Where the browser takes gzip and the build wrote FILE.gz beside FILE with the
-same modification time (web/compress_site.py), it sends that instead; the
+same modification time (web/compress_site.py), and FILE still has the length
+FILE.gz holds, it sends that instead; the
 server itself compresses nothing and keeps no copy of any file, so a file
 replaced on disk is what the next request gets. Files are sent with
 "Cache-Control: no-cache" and an ETag, so that a new build is seen at once and
 an unchanged file costs a 304.
 
-One thread serves every connection through the operating system's readiness
-events (selectors). A connection is closed when it has not completed a request
+It needs Python's standard library alone. One thread serves every connection
+through the operating system's readiness events (selectors). A connection is closed when it has not completed a request
 within a few seconds; the connections kept at once are bounded below the open
 file limit, and when the bound is reached the longest idle one is closed to
 make room, so that a new pupil is always answered.
@@ -131,11 +132,13 @@ class Response:
 
 
 class Connection:
+    """One browser's connection: what it sent, and where its response stands."""
+
     def __init__(self, sock):
         self.sock = sock
         self.received = bytearray()
         self.since = time.monotonic()  # when it began to wait for its next request
-        self.state = "waiting"  # waiting, queued, sending, lingering
+        self.state = "waiting"  # waiting, queued, sending, lingering, closed
         self.out = b""
         self.body_fd = None
         self.offset = 0
