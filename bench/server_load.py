@@ -8,7 +8,8 @@ same files' sizes made here) and prints three figures beside their goals:
 - 100 pupils' browsers loading the whole site at once, each on a connection
   of its own, taking gzip as a browser does: how long until the last is done;
 - 1,000 idle connections that sent half a request, under an open file limit
-  of 1,024: how long a new client then waits for the page;
+  of 1,024: how long a new client then waits for the page, and how much of a
+  core the server uses while they sit there;
 - a connection that sends nothing, and one that sends half a request: how
   long the server keeps them open.
 The times are figures to read, not pass marks; the run fails only when a
@@ -162,9 +163,16 @@ def served_within(port, path, expected, timeout=30):
     return time.monotonic() - began
 
 
+def cpu_seconds(pid):
+    """The processor time a process has used, user and system."""
+    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
 def past_idle_connections(folder, files):
-    """The slowest of five new clients after 1,000 idle connections, and how many of those the
-    server closed to make room; None where this process may not open that many."""
+    """The slowest of five new clients after 1,000 idle connections, how many of those the server
+    closed to make room, and the share of a core it used while they sat idle; None where this
+    process may not open that many."""
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     if hard != resource.RLIM_INFINITY and hard < IDLE + 100:
         return None
@@ -177,6 +185,10 @@ def past_idle_connections(folder, files):
             connection.sendall(b"GET / HTTP/1.1\r\n")
             idle.append(connection)
         waits = [served_within(port, "/", files["/"]) for _ in range(5)]
+        # The server's processor time while they sit there: it waits, it does not spin.
+        used = cpu_seconds(process.pid)
+        time.sleep(2)
+        busy = (cpu_seconds(process.pid) - used) / 2
         closed = 0
         for connection in idle:
             connection.setblocking(False)
@@ -186,7 +198,7 @@ def past_idle_connections(folder, files):
                 pass
             except OSError:
                 closed += 1
-        return max(waits), closed
+        return max(waits), closed, busy
     finally:
         for connection in idle:
             connection.close()
@@ -247,7 +259,8 @@ def main():
                 print(f"a new client after {IDLE} idle connections: not measured, the open file limit is too low")
             else:
                 figure(f"a new client after {IDLE} idle connections, ulimit -n {OPEN_FILES}", past[0], 1.0)
-                print(f"    ({past[1]} of the idle connections closed by the server to make room)")
+                print(f"    ({past[1]} of the idle connections closed by the server to make room;")
+                print(f"    meanwhile the server used {100 * past[2]:.1f}% of a core)")
         except Failure as failure:
             print(f"server_load.py: {failure}", file=sys.stderr)
             sys.exit(1)
