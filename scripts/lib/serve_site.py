@@ -76,13 +76,15 @@ SEND_TIMEOUT = 10.0  # seconds a response may wait with the browser taking none 
 RESPONSE_TIMEOUT = 60.0  # seconds a response may take in all, at the slowest a tablet takes the site
 LINGER_TIMEOUT = 2.0  # seconds a closing connection's last bytes are read and dropped
 MAX_HEADER_BYTES = 16384
-MAX_RESPONSES = 64  # responses in progress at once, each holding an open file and a buffer
+# Responses in progress at once, each holding an open file and a buffer: an
+# eighth of the open file limit, at most 128; the others wait their turn.
+MOST_RESPONSES = 128
 CHUNK = 262144
 BACKLOG = 1024
 MOST_CONNECTIONS = 4096
-# File descriptors kept apart from the connections: the listening socket, the
-# selector, the standard streams, the files of the responses in progress.
-RESERVED_DESCRIPTORS = MAX_RESPONSES + 32
+# File descriptors kept apart from the connections besides the files of the
+# responses: the listening socket, the selector, the standard streams.
+RESERVED_DESCRIPTORS = 32
 
 REASONS = {
     200: "OK",
@@ -203,7 +205,9 @@ class SiteServer:
         self.responses = 0
         self.listening = False
         self.listen_again_at = 0.0
-        self.most_connections = max(16, min(MOST_CONNECTIONS, open_file_limit() - RESERVED_DESCRIPTORS))
+        limit = open_file_limit()
+        self.most_responses = max(4, min(MOST_RESPONSES, limit // 8))
+        self.most_connections = max(16, min(MOST_CONNECTIONS, limit - self.most_responses - RESERVED_DESCRIPTORS))
         self.last_sweep = 0.0
 
     # The event loop.
@@ -350,7 +354,7 @@ class SiteServer:
                 self.watch(connection, selectors.EVENT_READ)
             return
         self.waiting.pop(connection, None)
-        if self.responses >= MAX_RESPONSES:
+        if self.responses >= self.most_responses:
             connection.state = "queued"
             self.watch(connection, 0)
             self.queue.append(connection)
@@ -420,7 +424,7 @@ class SiteServer:
 
     def next_in_queue(self):
         """Hands the places of finished responses to the requests waiting for one, in their order."""
-        for _ in range(min(len(self.queue), MAX_RESPONSES - self.responses)):
+        for _ in range(min(len(self.queue), self.most_responses - self.responses)):
             connection = self.queue.popleft()
             if connection.state == "queued":
                 connection.state = "waiting"

@@ -469,30 +469,57 @@ class ClassServerTest(unittest.TestCase):
                 self.assertIn(words, run.stderr)
 
 
-class ConnectionBoundTest(unittest.TestCase):
-    """Under an open file limit of 64, more idle connections than it allows: new clients still served."""
+class BoundsTest(unittest.TestCase):
+    """The server under an open file limit of 64: room for 24 connections and 8 responses at once."""
 
-    def test_new_clients_are_served_past_the_bound(self):
-        with tempfile.TemporaryDirectory(prefix="pelixar-server-") as scratch:
-            site = Path(scratch)
-            (site / "index.html").write_bytes(INDEX)
-            served = ServedSite(site, open_files=64)
-            idle = []
-            try:
-                for _ in range(100):
-                    connection = socket.create_connection(("127.0.0.1", served.port), timeout=20)
-                    connection.sendall(b"GET / HTTP/1.1\r\n")
-                    idle.append(connection)
-                for attempt in range(5):
-                    with self.subTest(attempt=attempt):
-                        reply = get(served.port, "/")
-                        self.assertEqual((reply.status, reply.body), (200, INDEX))
-            finally:
-                for connection in idle:
-                    connection.close()
-                errors = served.stop()
-            self.assertNotIn("Too many open files", errors)
-            self.assertNotIn("Traceback", errors)
+    def setUp(self):
+        self.scratch = tempfile.TemporaryDirectory(prefix="pelixar-server-")
+        self.site = Path(self.scratch.name)
+        (self.site / "index.html").write_bytes(INDEX)
+        self.served = ServedSite(self.site, open_files=64)
+        self.sockets = []
+
+    def tearDown(self):
+        for connection in self.sockets:
+            connection.close()
+        errors = self.served.stop()
+        self.scratch.cleanup()
+        self.assertNotIn("Too many open files", errors)
+        self.assertNotIn("Traceback", errors)
+
+    def connect(self, rcvbuf=None):
+        connection = socket.socket()
+        if rcvbuf:
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, rcvbuf)
+        connection.settimeout(20)
+        connection.connect(("127.0.0.1", self.served.port))
+        self.sockets.append(connection)
+        return connection
+
+    def test_new_clients_are_served_past_more_idle_connections_than_the_limit_allows(self):
+        for _ in range(100):
+            self.connect().sendall(b"GET / HTTP/1.1\r\n")
+        for attempt in range(5):
+            with self.subTest(attempt=attempt):
+                reply = get(self.served.port, "/")
+                self.assertEqual((reply.status, reply.body), (200, INDEX))
+
+    def test_requests_past_the_responses_in_progress_wait_their_turn(self):
+        # Larger than what the system takes into a socket for a browser that reads nothing yet.
+        big = bytes(range(256)) * 4096 * 5
+        (self.site / "grande.bin").write_bytes(big)
+        readers = [self.connect(rcvbuf=4096) for _ in range(12)]
+        for reader in readers:
+            reader.sendall(b"GET /grande.bin HTTP/1.1\r\nHost: a\r\n\r\n")
+        fresh = self.connect()
+        fresh.sendall(b"GET / HTTP/1.1\r\nHost: a\r\n\r\n")
+        for reader in readers:
+            with reader.makefile("rb") as stream:
+                reply = read_reply(stream)
+                self.assertEqual(reply.status, 200)
+                self.assertEqual(reply.body, big)
+        with fresh.makefile("rb") as stream:
+            self.assertEqual(read_reply(stream).content(), INDEX)
 
 
 class CompressSiteTest(unittest.TestCase):
