@@ -451,18 +451,22 @@ class ClassServerTest(unittest.TestCase):
                 print(f"idle connection, {name}: closed after {time.monotonic() - started:.1f} s", file=sys.stderr)
 
     def test_port_in_use_or_out_of_range_is_one_line_and_exit_2(self):
+        server = [sys.executable, SERVER]
         cases = [
-            ("in use", [self.site, str(self.port)], "già in uso"),
-            ("in use, checked before the build", ["--check", str(self.port)], "già in uso"),
-            ("above the range", [self.site, "70000"], "non è valida"),
-            ("above the range, checked before the build", ["--check", "70000", "--lan"], "non è valida"),
-            ("zero", [self.site, "0"], "non è valida"),
-            ("not a number", [self.site, "80a"], "non è valida"),
-            ("no site in the folder", [self.site / "senza-indice", str(free_port())], "non c'è il sito"),
+            ("in use", [*server, self.site, str(self.port)], "già in uso"),
+            ("in use, checked before the build", [*server, "--check", str(self.port)], "già in uso"),
+            ("above the range", [*server, self.site, "70000"], "non è valida"),
+            ("above the range, checked before the build", [*server, "--check", "70000", "--lan"], "non è valida"),
+            ("zero", [*server, self.site, "0"], "non è valida"),
+            ("not a number", [*server, self.site, "80a"], "non è valida"),
+            ("no site in the folder", [*server, self.site / "senza-indice", str(free_port())], "non c'è il sito"),
+            # As the teacher starts it: refused before anything is built.
+            ("scripts/web, in use", [TOP / "scripts/web", "--serve", str(self.port)], "già in uso"),
+            ("scripts/web, above the range", [TOP / "scripts/web", "--serve", "70000", "--lan"], "non è valida"),
         ]
-        for name, arguments, words in cases:
+        for name, command, words in cases:
             with self.subTest(name):
-                run = subprocess.run([sys.executable, SERVER, *arguments], capture_output=True, text=True, timeout=20)
+                run = subprocess.run(command, capture_output=True, text=True, timeout=20)
                 self.assertEqual(run.returncode, 2)
                 self.assertEqual(run.stdout, "")
                 self.assertEqual(len(run.stderr.splitlines()), 1, run.stderr)
