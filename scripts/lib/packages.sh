@@ -31,10 +31,11 @@ build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-d
 # take pictures of (with key repeat switched on by xset), the checks of the
 # desktop entry, the AppStream metadata, the manual pages and the Debian
 # package (lintian), the static analysis, the worksheets' pages read back
-# (poppler-utils) and the faults injected into the driver's writes (strace).
+# (poppler-utils), the faults injected into the driver's writes (strace), and
+# Python for the class server's tests.
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy
-    poppler-utils strace)
+    poppler-utils strace python3)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, and python3, which writes the
 # one-file page), and what its test needs.
