@@ -60,7 +60,7 @@ constexpr std::array<LabelledFigure, 12> labelled_figures = {{
 
 constexpr int labels_column = 25;
 
-// 70 characters: the first 40 fill row 21 and the rest stand on row 22.
+// 70 characters: the first 40 fill the answer row and the rest stand on the question row.
 constexpr std::string_view naming_instruction =
     "SCRIVI I NOMI DELLE FIGURE :TRIANGOLO,   TRAPEZIO, ROMBOIDE , QUADRATO";
 
@@ -95,7 +95,7 @@ void ask_label_name(Lesson& lesson, std::string_view capital_name, std::string_v
 {
     LessonState& state = lesson.state;
     state.label_row += 1;
-    print_at(lesson, 21, 1, naming_instruction);
+    print_at(lesson, answer_row, 1, naming_instruction);
     for (;;) {
         show_help_line(lesson);
         read_at(lesson, answer_field(lesson), "");

@@ -13,16 +13,13 @@
 namespace pelixar {
 namespace {
 
-constexpr int score_row = 1;
 // The blanks a phrase may hold between two of its characters.
 constexpr int phrase_gap = 2;
 
 // Where a single character is an answer rather than a label.
 bool answers_stand_at(int row, int column)
 {
-    const bool question_rows = row == question_row - 1 || row == question_row;
-    const bool right_answer_panel = row >= 18 && row <= 22 && column >= 28;
-    return question_rows || right_answer_panel;
+    return is_answer_row(row) || in_right_answer_panel(row, column);
 }
 
 // A single letter, or a number on its own.

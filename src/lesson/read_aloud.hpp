@@ -12,12 +12,11 @@
 //   two cells apart (a number in a sentence has a blank on each side of it, and
 //   the texts around it their own). Phrases are said top to bottom, left to
 //   right, with a pause between them, each through spoken_text.
-// - Not said: row 1, the score line; the help line at the start of row 23; and
+// - Not said: the score line; the help line at the start of the help row; and
 //   a phrase that is a single character or a number on its own, which is a
 //   label of the picture (a piece's number, a corner's letter, the count of
-//   recognised angles), except on the question rows 21 and 22 and in the
-//   right-answer panel (rows 18 to 22 from column 28), where such a phrase is
-//   an answer.
+//   recognised angles), except on the two answer rows and in the right-answer
+//   panel (lesson/rows.hpp names them), where such a phrase is an answer.
 #pragma once
 
 #include <cstdint>
