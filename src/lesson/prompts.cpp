@@ -85,13 +85,13 @@ void report_wrong_answer(Lesson& lesson)
         clear_text_line(lesson, row);
     }
     if (state.answer_is_text == 1) {
-        print_at(lesson, answer_row, 1, "HAI SCRITTO ", Ending::stay);
+        print_at(lesson, answer_row, 1, wrong_answer_opening, Ending::stay);
         lesson.screen.print_text(state.answer, Ending::stay);
     } else {
-        print_at(lesson, wrong_number_row, 1, "HAI SCRITTO ", Ending::stay);
+        print_at(lesson, wrong_number_row, 1, wrong_answer_opening, Ending::stay);
         lesson.screen.print_number(state.answer_value, Ending::stay);
     }
-    lesson.screen.print_text(" GUARDA MEGLIO", Ending::new_line);
+    lesson.screen.print_text(wrong_answer_closing, Ending::new_line);
     state.errors += 1;
     clear_text_line(lesson, question_row);
     show_help_line(lesson);
