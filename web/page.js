@@ -54,7 +54,8 @@
     // ?autore=CLASSE%204B. The core holds it to the author line's rule; without
     // it (null) the core shows the build's line.
     const authorText = new URLSearchParams(window.location.search).get("autore");
-    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
+    const speed = new URLSearchParams(window.location.search).get("velocita");
+    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance, speed);
 
     const page = {
         status: "loading", // then "running", "ended" or "failed"
@@ -538,7 +539,7 @@
     showOnly(loading);
     typing.focus();
     embeddedWasm()
-        .then((wasm) => createPelixarCore({ pelixarHost: { show, nextKey, say: (text) => voice.say(text) }, onAbort: fail, ...wasm }))
+        .then((wasm) => createPelixarCore({ pelixarHost: { show, nextKey, say: (text, now) => voice.say(text, now) }, onAbort: fail, ...wasm }))
         .then((instance) => {
             core = instance;
             makePanel();

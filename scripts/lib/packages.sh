@@ -23,8 +23,10 @@ ensure_packages() {
 }
 
 # What building the tutor needs; the window's voice is espeak-ng's library,
-# with its Italian voice in espeak-ng-data.
-build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-dev libespeak-ng-dev espeak-ng-data)
+# with its Italian voice in espeak-ng-data, and keeps ALSA's own messages off
+# the terminal through libasound2-dev.
+build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-dev libespeak-ng-dev espeak-ng-data
+    libasound2-dev)
 # What the tests need besides: GoogleTest, a virtual X display to type at and
 # take pictures of (with key repeat switched on by xset), the checks of the
 # desktop entry, the AppStream metadata, the manual pages and the Debian
