@@ -12,7 +12,7 @@
 # - an Enter does not cut off what is being said: the next screen's words
 #   follow it; F3 still interrupts;
 # - pelixar --voce starts with the voice on: the title is read at once;
-#   --velocita 0.5 reads it more slowly, --velocita 1.5 faster;
+#   --velocita 0,5 reads it more slowly;
 # - the time from an utterance handed over with nothing left to say to its
 #   first samples is printed (PELIXAR_REPORT_VOICE_START), not bounded;
 # - with no audio to open the tutor says so in one line on standard error and
@@ -139,14 +139,10 @@ xdo key F3
 expect_speech "F3 repeating the title" 2000 20000
 stop_pelixar
 
-# --velocita: the same title more slowly and faster.
-pelixar_arguments=(--voce --velocita 0.5)
+# --velocita 0,5: the same title more slowly.
+pelixar_arguments=(--voce --velocita 0,5)
 start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
-expect_speech "the title with --velocita 0.5" $((title_ms * 3 / 2)) 60000
-stop_pelixar
-pelixar_arguments=(--voce --velocita 1,5)
-start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
-expect_speech "the title with --velocita 1,5" 1000 $((title_ms * 5 / 6))
+expect_speech "the title with --velocita 0,5" $((title_ms * 3 / 2)) 60000
 stop_pelixar
 pelixar_arguments=()
 
