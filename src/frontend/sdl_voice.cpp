@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -306,7 +307,7 @@ void SdlVoice::Speaker::run()
     close_device();
 }
 
-SdlVoice::SdlVoice(double speed) : words_a_minute_(static_cast<int>(speaking_rate * speed + 0.5))
+SdlVoice::SdlVoice(double speed) : words_a_minute_(static_cast<int>(std::lround(speaking_rate * speed)))
 {
 }
 
