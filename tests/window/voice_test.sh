@@ -14,7 +14,10 @@
 # - pelixar --voce starts with the voice on: the title is read at once;
 #   --velocita 0,5 reads it more slowly;
 # - the time from an utterance handed over with nothing left to say to its
-#   first samples is printed (PELIXAR_REPORT_VOICE_START), not bounded;
+#   first sound is printed (PELIXAR_REPORT_VOICE_START), and beside it the
+#   time from each Enter to its picture (PELIXAR_REPORT_ANSWER_FRAMES), which
+#   bounds the time from the Enter to the utterance handed over: figures,
+#   not bounds;
 # - with no audio to open the tutor says so in one line on standard error and
 #   goes on, silent.
 #
@@ -77,15 +80,16 @@ stop_pelixar() {
     wait "$pelixar_pid" || status=$?
     pelixar_pid=
     [ "$status" -eq 0 ] || fail "pelixar exited with status $status after SIGTERM, expected 0"
-    grep '^pelixar: voice ' "$work/pelixar.err" || true
-    ! grep -v -e '^CRITICAL: ' -e '^pelixar: voice [0-9]* us after the utterance$' "$work/pelixar.err" ||
-        fail "pelixar wrote to standard error"
+    grep -e '^pelixar: voice ' -e '^pelixar: frame ' "$work/pelixar.err" || true
+    ! grep -v -e '^CRITICAL: ' -e '^pelixar: voice [0-9]* us after the utterance$' \
+        -e '^pelixar: frame [0-9]* us after Enter$' "$work/pelixar.err" || fail "pelixar wrote to standard error"
 }
 
 start_window_test od getconf
 
 # The voice off: the title and the menu have a lot to say, and nothing is played.
-start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" PELIXAR_REPORT_VOICE_START=1
+start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" PELIXAR_REPORT_VOICE_START=1 \
+    PELIXAR_REPORT_ANSWER_FRAMES=1
 xdo key Return
 expect_screen menu "\n" "$full_screen"
 sleep 1
