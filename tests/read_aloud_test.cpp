@@ -38,7 +38,7 @@ const std::string figure_list =
     "le figure, a bi ci di, a bi di, a elle di, a bi elle, bi e i acca, effe e ci, gi effe i elle, di gi "
     "effe, "
     "acca i elle, bi e effe di, bi e i elle, bi e effe gi, scrivi i nomi delle figure, triangolo, trapezio, "
-    "romboide, quadrato, figura a bi ci di";
+    "romboide, quadrato, figura a, bi, ci, di";
 const std::string naming_instruction = "scrivi i nomi delle figure, triangolo, trapezio, romboide, quadrato";
 const std::string kind_question =
     "erre uguale retto, a uguale acuto, o uguale ottuso, questo angolo è erre, a, o?";
@@ -132,12 +132,12 @@ const Case cases[] = {
     {"all the figures: the lettered board, a right name, a wrong one",
      to_exercise(6) + "\n",
      "quadrato\nzz\n\n\n",
-     {naming_instruction + ", figura a bi di", "hai scritto zeta zeta, guarda meglio, premi invio",
-      "giusto è, triangolo tutto maiuscolo, premi invio", "figura a bi di"}},
+     {naming_instruction + ", figura a, bi, di", "hai scritto zeta zeta, guarda meglio, premi invio",
+      "giusto è, triangolo tutto maiuscolo, premi invio", "figura a, bi, di"}},
     {"all the figures in demo mode",
      to_exercise(6, true) + "\n",
      "\n",
-     {"quadrato, " + naming_instruction + ", figura a bi di"}},
+     {"quadrato, " + naming_instruction + ", figura a, bi, di"}},
     {"coloured figures: a right abbreviation",
      to_exercise(5) + "R\nf\n",
      "TRI\n\n",
@@ -155,9 +155,10 @@ TEST(ReadAloud, EachScriptedRunSaysWhatAppearedAtEveryLineItWaitsFor)
 // list in the order they stand there, whatever the screen changes around it.
 TEST(ReadAloud, EachFigureOfTheLetteredBoardIsAskedByItsLetters)
 {
-    const std::vector<std::string> asked = {"a bi ci di",  "a bi di",      "a elle di",      "a bi elle",
-                                            "bi e i acca", "effe e ci",    "gi effe i elle", "di gi effe",
-                                            "acca i elle", "bi e effe di", "bi e i elle",    "bi e effe gi"};
+    const std::vector<std::string> asked = {"a, bi, ci, di",     "a, bi, di",      "a, elle, di",
+                                            "a, bi, elle",       "bi, e, i, acca", "effe, e, ci",
+                                            "gi, effe, i, elle", "di, gi, effe",   "acca, i, elle",
+                                            "bi, e, effe, di",   "bi, e, i, elle", "bi, e, effe, gi"};
     const std::vector<std::string> names = {"quadrato",  "triangolo", "triangolo", "triangolo",
                                             "romboide",  "triangolo", "quadrato",  "triangolo",
                                             "triangolo", "trapezio",  "trapezio",  "trapezio"};

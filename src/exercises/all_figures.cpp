@@ -90,6 +90,18 @@ void label_vertices(Lesson& lesson)
     }
 }
 
+// "FIGURA A, B, D" for the label "ABD": the figure's letters one by one, with
+// a pause between them, for the voice.
+std::string figure_by_its_letters(std::string_view label)
+{
+    std::string words = "FIGURA ";
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        words += i == 0 ? "" : ", ";
+        words += label[i];
+    }
+    return words;
+}
+
 // One naming question at the answer field of the next label row; returns when
 // the figure is named right or demo mode has written its name. The voice is
 // told which figure is asked: on the screen only the answer field's place,
@@ -103,7 +115,7 @@ void ask_label_name(Lesson& lesson, const LabelledFigure& figure)
     print_at(lesson, answer_row, 1, naming_instruction);
     for (;;) {
         show_help_line(lesson);
-        lesson.keyboard.announce(std::string("FIGURA ").append(figure.label));
+        lesson.keyboard.announce(figure_by_its_letters(figure.label));
         read_at(lesson, answer_field(lesson), "");
         if (state.demo_mode == 1) {
             move_to_answer_field(lesson);

@@ -34,7 +34,7 @@ constexpr int speaking_rate = 150;
 constexpr auto last_buffer_time = std::chrono::milliseconds(150);
 constexpr auto drain_check_period = std::chrono::milliseconds(20);
 // How long the end of the program waits for its words to be said.
-constexpr auto end_words_time = std::chrono::seconds(8);
+constexpr auto end_words_time = std::chrono::seconds(6);
 
 void report_silence(const std::string& reason)
 {
