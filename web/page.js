@@ -45,7 +45,8 @@
     // ?autore=CLASSE%204B. The core holds it to the author line's rule; without
     // it (null) the core shows the build's line.
     const authorText = new URLSearchParams(window.location.search).get("autore");
-    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
+    const speed = new URLSearchParams(window.location.search).get("velocita");
+    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance, speed);
 
     let core = null;
     const page = {
@@ -512,7 +513,7 @@
     typing.focus();
     embeddedWasm()
         .then((wasm) =>
-            createPelixarCore({ pelixarHost: { show, waitForKeys, say: (text) => voice.say(text) }, onAbort: fail, ...wasm }),
+            createPelixarCore({ pelixarHost: { show, waitForKeys, say: (text, now) => voice.say(text, now) }, onAbort: fail, ...wasm }),
         )
         .then((instance) => {
             core = instance;

@@ -23,10 +23,11 @@ ensure_packages() {
 }
 
 # What building the tutor needs; the window's voice is espeak-ng's library,
-# with its Italian voice in espeak-ng-data; the worksheets are drawn with cairo
-# in the DejaVu typeface.
+# with its Italian voice in espeak-ng-data, and keeps ALSA's own messages off
+# the terminal through libasound2-dev; the worksheets are drawn with cairo in
+# the DejaVu typeface.
 build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-dev libespeak-ng-dev espeak-ng-data
-    libcairo2-dev fonts-dejavu-core)
+    libasound2-dev libcairo2-dev fonts-dejavu-core)
 # What the tests need besides: GoogleTest, a virtual X display to type at and
 # take pictures of (with key repeat switched on by xset), the checks of the
 # desktop entry, the AppStream metadata, the manual pages and the Debian

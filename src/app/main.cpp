@@ -1,9 +1,10 @@
 // pelixar: the tutor in its window.
 //
-//   pelixar [--autore TEXT] [--finestra] [--voce]
+//   pelixar [--autore TEXT] [--finestra] [--voce] [--velocita N]
 //   pelixar --help | --version
 //
 // --voce (--voice) starts with the voice on, which F2 switches on and off.
+// --velocita N (--speed) sets the voice's pace, N from 0.5 to 1.5 times its own.
 //
 // With PELIXAR_REPORT_FIRST_FRAME=1 in the environment it also writes to
 // standard error, once, "pelixar: first frame N ms after start", N being the
@@ -15,6 +16,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -25,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "app/command_line.hpp"
@@ -81,9 +85,26 @@ struct Options {
     pelixar::WindowStart start = pelixar::WindowStart::full_screen;
     std::optional<std::string> author_line;  // code page 437
     bool voice = false;
+    double voice_speed = 1.0;
 };
 
 using pelixar::Refusal;
+
+// --velocita: a factor of the voice's pace, with a point or a comma.
+Refusal set_voice_speed(Options& options, std::string_view value)
+{
+    std::string number(value);
+    std::replace(number.begin(), number.end(), ',', '.');
+    double speed = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), speed);
+    const pelixar::SpeedRange range = pelixar::speed_range;
+    if (error != std::errc{} || end != number.data() + number.size() || !(speed >= range.slowest) ||
+        !(speed <= range.fastest)) {
+        return "--velocita vuole un numero da 0.5 a 1.5";
+    }
+    options.voice_speed = speed;
+    return std::nullopt;
+}
 
 // Each option in the order --help lists it.
 constexpr pelixar::CommandOption<Options> options_table[] = {
@@ -95,6 +116,7 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
      }},
     {"--voce", "--voice", "", "con la voce, che legge le domande (F2 la accende e la spegne)",
      pelixar::switch_on<&Options::voice>},
+    {"--velocita", "--speed", "N", "la velocità della voce, da 0.5 a 1.5 (di solito 1)", set_voice_speed},
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
 };
@@ -169,7 +191,7 @@ int main(int argc, char** argv)
         FrameReports frame_reports(window);
         reports = &frame_reports;
         // Made after the window, so that it is silenced before SDL shuts down.
-        pelixar::SdlVoice voice;
+        pelixar::SdlVoice voice(options.voice_speed);
         window.use_voice(voice);
         if (options.voice) {
             voice.switch_on();
@@ -180,7 +202,12 @@ int main(int argc, char** argv)
         if (options.author_line) {
             lesson.author_line = *options.author_line;
         }
-        pelixar::run_program(lesson);
+        try {
+            pelixar::run_program(lesson);
+        } catch (const pelixar::ProgramEnd&) {
+            voice.say_to_the_end(std::string(pelixar::end_utterance));
+            throw;
+        }
     } catch (const pelixar::ProgramEnd&) {
         return 0;
     } catch (const pelixar::WindowError& error) {
