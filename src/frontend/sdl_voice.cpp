@@ -13,6 +13,8 @@
 #include <optional>
 #include <thread>
 
+#include "frontend/sdl_message_box.hpp"
+
 namespace pelixar {
 
 namespace {
@@ -29,6 +31,12 @@ constexpr auto drain_check_period = std::chrono::milliseconds(20);
 void report_silence(const std::string& reason)
 {
     std::cerr << "pelixar: " << reason << ", la voce resta muta" << std::endl;
+    // Once, so that a voice switched on again does not ask for another click.
+    static std::atomic_flag told = ATOMIC_FLAG_INIT;
+    if (!told.test_and_set()) {
+        tell_teacher_on_display("La voce resta muta: " + reason +
+                                ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo.");
+    }
 }
 
 std::string espeak_message(espeak_ng_STATUS status)
