@@ -36,11 +36,12 @@ MESSAGE
 build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-dev libespeak-ng-dev espeak-ng-data)
 # What the tests need besides: GoogleTest, a virtual X display to type at and
 # take pictures of (with key repeat switched on by xset, and a core font for
-# SDL's message boxes, which a bare X server lacks), the checks of the
-# desktop entry, the AppStream metadata, the manual pages and the Debian
-# package (lintian), and the static analysis.
+# SDL's message boxes, which a bare X server lacks, and xwininfo to find
+# them), the checks of the desktop entry, the AppStream metadata, the manual
+# pages and the Debian package (lintian), and the static analysis.
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
-    desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy xfonts-base)
+    desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy
+    xfonts-base x11-utils)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, and python3, which writes the
 # one-file page), and what its test needs.
