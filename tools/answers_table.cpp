@@ -342,7 +342,17 @@ std::string table_cell(std::string text)
 
 // The lines tried at every question besides its answers, to say in the guide
 // what each does: what a pupil types by mistake or in another form.
-enum class Probe { empty_line, leading_blank, trailing_blank, zero, number_word, with_unit, without_degree, comma, full_name };
+enum class Probe {
+    empty_line,
+    leading_blank,
+    trailing_blank,
+    zero,
+    number_word,
+    with_unit,
+    without_degree,
+    comma,
+    full_name
+};
 
 struct ProbeLine {
     Probe probe;
@@ -354,7 +364,8 @@ constexpr char degree_sign = '\xF8';  // "°" in code page 437
 
 bool is_number(std::string_view text)
 {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 // The full figure name of which answer is a shorter beginning, in its case.
@@ -437,8 +448,14 @@ Walk walk_exercise(const Exercise& exercise, const std::vector<std::string>& men
             continue;
         }
         const Moment after_wrong = run_keys(keys + std::string(wrong_answer) + "\n");
-        Question question{exercise.number, static_cast<int>(walk.questions.size()) + 1, question_text(at), {}, false,
-                          takes_command_words(keys), {}, keys};
+        Question question{exercise.number,
+                          static_cast<int>(walk.questions.size()) + 1,
+                          question_text(at),
+                          {},
+                          false,
+                          takes_command_words(keys),
+                          {},
+                          keys};
         for (const std::string& answer : candidates(at.state, after_wrong.state)) {
             const Tried tried = try_answer(keys, at, answer);
             if (tried.outcome == Outcome::counts) {
@@ -447,8 +464,9 @@ Walk walk_exercise(const Exercise& exercise, const std::vector<std::string>& men
             }
         }
         if (question.counting.empty()) {
-            walk.error = std::string("no answer counts at \"").append(question.text).append("\" of exercise ") +
-                         std::to_string(exercise.number);
+            walk.error =
+                std::string("no answer counts at \"").append(question.text).append("\" of exercise ") +
+                std::to_string(exercise.number);
             return walk;
         }
         for (const ProbeLine& line : probe_lines(question.counting.front())) {
@@ -496,8 +514,9 @@ std::string exercise_table(const Exercise& exercise, const Walk& walk)
         for (const std::string& answer : question.counting) {
             join(answers, " ", code(answer));
         }
-        table << "| " << question.number << " | " << table_cell(std::string("`").append(question.text).append("`"))
-              << " | " << table_cell(answers) << " | "
+        table << "| " << question.number << " | "
+              << table_cell(std::string("`").append(question.text).append("`")) << " | "
+              << table_cell(answers) << " | "
               << outcome_cell(probe_outcome(question, Probe::empty_line).value_or(Outcome::counts)) << " | "
               << (question.scores ? "sì" : "no") << " | " << (question.takes_words ? "sì" : "no") << " |\n";
     }
@@ -555,7 +574,8 @@ bool same_first_word(const Question& a, const Question& b)
 // Where the questions of one exercise stand among those a probe was tried at:
 // the whole exercise (empty), the questions of one text or of one first word,
 // or their numbers.
-std::string where_in_exercise(const std::vector<const Question*>& group, const std::vector<const Question*>& tried)
+std::string where_in_exercise(const std::vector<const Question*>& group,
+                              const std::vector<const Question*>& tried)
 {
     const int exercise = group.front()->exercise;
     std::vector<const Question*> of_exercise;
@@ -566,7 +586,8 @@ std::string where_in_exercise(const std::vector<const Question*>& group, const s
     }
     const Question& first = *group.front();
     const auto all_alike = [&](auto alike) {
-        const bool group_alike = std::all_of(group.begin(), group.end(), [&](const Question* q) { return alike(*q, first); });
+        const bool group_alike =
+            std::all_of(group.begin(), group.end(), [&](const Question* q) { return alike(*q, first); });
         const auto in_exercise = std::count_if(of_exercise.begin(), of_exercise.end(),
                                                [&](const Question* q) { return alike(*q, first); });
         return group.size() > 1 && group_alike && static_cast<std::size_t>(in_exercise) == group.size();
@@ -615,8 +636,10 @@ std::string probe_rule(const std::vector<Question>& questions, Probe probe, std:
         }
     }
     if (outcomes.size() == 1) {
-        return rule.append(outcome_words(outcomes.front())).append(" a tutte le ")
-            .append(std::to_string(tried.size())).append(tried.size() == 1 ? " domanda" : " domande")
+        return rule.append(outcome_words(outcomes.front()))
+            .append(" a tutte le ")
+            .append(std::to_string(tried.size()))
+            .append(tried.size() == 1 ? " domanda" : " domande")
             .append(" dove la si è provata.\n");
     }
     std::string parts;
@@ -642,7 +665,8 @@ std::string probe_rule(const std::vector<Question>& questions, Probe probe, std:
         }
         std::vector<std::string> places;
         if (!whole.empty()) {
-            places.push_back((whole.size() == 1 ? "in tutto l'esercizio " : "in tutti gli esercizi ") + listed(whole));
+            places.push_back((whole.size() == 1 ? "in tutto l'esercizio " : "in tutti gli esercizi ") +
+                             listed(whole));
         }
         places.insert(places.end(), partly.begin(), partly.end());
         join(parts, "; ", std::string(outcome_words(outcome)).append(" ").append(listed(places)));
@@ -656,15 +680,21 @@ std::string answer_rules(const std::vector<Question>& questions)
 {
     std::string rules;
     rules += probe_rule(questions, Probe::empty_line, "una riga vuota (solo Invio)");
-    rules += probe_rule(questions, Probe::leading_blank, "uno spazio prima della risposta (« triangolo», « 16»)");
-    rules += probe_rule(questions, Probe::trailing_blank, "uno spazio dopo la risposta («triangolo », «16 »)");
-    rules += probe_rule(questions, Probe::comma, "una virgola seguita da altro dopo la risposta (per esempio «16,1»)");
+    rules +=
+        probe_rule(questions, Probe::leading_blank, "uno spazio prima della risposta (« triangolo», « 16»)");
+    rules +=
+        probe_rule(questions, Probe::trailing_blank, "uno spazio dopo la risposta («triangolo », «16 »)");
+    rules += probe_rule(questions, Probe::comma,
+                        "una virgola seguita da altro dopo la risposta (per esempio «16,1»)");
     rules += probe_rule(questions, Probe::zero, "«0» dove la risposta è un numero");
     rules += probe_rule(questions, Probe::number_word, "un numero scritto in lettere («tre»)");
-    rules += probe_rule(questions, Probe::with_unit, "il numero giusto seguito da una parola («16 quadretti»)");
-    rules += probe_rule(questions, Probe::without_degree, "la misura di un angolo senza «°» («90» invece di «90°»)");
-    rules += probe_rule(questions, Probe::full_name,
-                        "il nome intero dove la tabella elenca solo l'inizio del nome («triangolo» invece di «tri»)");
+    rules +=
+        probe_rule(questions, Probe::with_unit, "il numero giusto seguito da una parola («16 quadretti»)");
+    rules += probe_rule(questions, Probe::without_degree,
+                        "la misura di un angolo senza «°» («90» invece di «90°»)");
+    rules += probe_rule(
+        questions, Probe::full_name,
+        "il nome intero dove la tabella elenca solo l'inizio del nome («triangolo» invece di «tri»)");
     // A wrong answer at the first question of the areas, with no point yet.
     const auto first_area = std::find_if(questions.begin(), questions.end(),
                                          [](const Question& question) { return question.exercise == 2; });
@@ -686,8 +716,8 @@ std::string answer_rules(const std::vector<Question>& questions)
         const int taken = static_cast<int>(start.state.points - wrong.state.points);
         rules += "- una risposta sbagliata toglie " + std::to_string(taken) +
                  " punti anche da zero: alla prima domanda dell'esercizio 2 i punti sono " +
-                 std::to_string(static_cast<int>(start.state.points)) + ", e dopo «" + std::string(wrong_answer) +
-                 "» e Invio in alto si legge «" + shown + "»" +
+                 std::to_string(static_cast<int>(start.state.points)) + ", e dopo «" +
+                 std::string(wrong_answer) + "» e Invio in alto si legge «" + shown + "»" +
                  (wrong.state.points < 0 ? ": i punti possono scendere sotto lo zero.\n" : ".\n");
     }
     return rules;

@@ -171,7 +171,8 @@ int write_page(const Options& options)
     }
     settings.voice = options.voice;
     settings.scanning = options.scanning;
-    const pelixar::PageWritten written = pelixar::write_usb_page("/proc/self/exe", *options.page_folder, settings);
+    const pelixar::PageWritten written =
+        pelixar::write_usb_page("/proc/self/exe", *options.page_folder, settings);
     if (!written.problem.empty()) {
         std::cerr << "pelixar: --pagina: " << written.problem << "\n";
         return 1;

@@ -1,6 +1,5 @@
 #include "app/usb_page.hpp"
 
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,13 +11,13 @@ namespace pelixar {
 
 namespace {
 
-constexpr std::string_view settings_start = "<meta name=\"pelixar-settings\" content=\"";
+constexpr std::string_view settings_start = R"(<meta name="pelixar-settings" content=")";
 constexpr std::string_view page_name = "pelixar.html";
 
 bool is_unreserved(unsigned char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
 }
 
 std::string percent_encoded(std::string_view text)
@@ -129,7 +128,8 @@ std::optional<std::string> find_page(const std::string& program_path)
     return std::nullopt;
 }
 
-PageWritten write_usb_page(const std::string& program_path, const std::string& folder, const PageSettings& settings)
+PageWritten write_usb_page(const std::string& program_path, const std::string& folder,
+                           const PageSettings& settings)
 {
     const auto found = find_page(program_path);
     if (!found) {

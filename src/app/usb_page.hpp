@@ -39,6 +39,7 @@ struct PageWritten {
     std::string path;
     std::string problem;
 };
-PageWritten write_usb_page(const std::string& program_path, const std::string& folder, const PageSettings& settings);
+PageWritten write_usb_page(const std::string& program_path, const std::string& folder,
+                           const PageSettings& settings);
 
 }  // namespace pelixar

@@ -34,8 +34,9 @@ void report_silence(const std::string& reason)
     // Once, so that a voice switched on again does not ask for another click.
     static std::atomic_flag told = ATOMIC_FLAG_INIT;
     if (!told.test_and_set()) {
-        tell_teacher_on_display("La voce resta muta: " + reason +
-                                ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo.");
+        tell_teacher_on_display(
+            "La voce resta muta: " + reason +
+            ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo.");
     }
 }
 
