@@ -27,9 +27,10 @@ share/man/it/man6/pelixar.6.gz
 share/man/man6/pelixar-headless.6.gz
 share/man/man6/pelixar.6.gz
 share/metainfo/invalid.pelixar.pelixar.metainfo.xml"
-# A build with the web page installs it too.
+# A build with the web page installs it too, and tells lintian that it is
+# not documentation.
 if grep -qx 'PELIXAR_PAGE:BOOL=ON' "$build/CMakeCache.txt"; then
-    expected_files=$(LC_ALL=C sort <<<"$expected_files"$'\n'"share/pelixar/pelixar.html")
+    expected_files=$(LC_ALL=C sort <<<"$expected_files"$'\n'"share/lintian/overrides/pelixar"$'\n'"share/pelixar/pelixar.html")
 fi
 
 fail() {
