@@ -351,7 +351,8 @@ enum class Probe {
     with_unit,
     without_degree,
     comma,
-    full_name
+    full_name,
+    capitalised
 };
 
 struct ProbeLine {
@@ -388,7 +389,7 @@ std::vector<ProbeLine> probe_lines(const std::string& answer)
         {Probe::empty_line, ""},
         {Probe::leading_blank, " " + answer},
         {Probe::trailing_blank, answer + " "},
-        {Probe::comma, answer + ",1"},
+        {Probe::comma, answer + ",5"},
     };
     if (is_number(answer)) {
         if (answer != "0") {
@@ -402,6 +403,14 @@ std::vector<ProbeLine> probe_lines(const std::string& answer)
     }
     if (const auto name = full_name_of(answer); name && answer.size() > 1) {
         lines.push_back({Probe::full_name, *name});
+    }
+    const bool is_word = answer.size() > 1 && std::all_of(answer.begin(), answer.end(),
+                                                          [](unsigned char c) { return std::isalpha(c); });
+    if (is_word) {
+        std::string capitalised = lower(answer);
+        capitalised.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(capitalised.front())));
+        lines.push_back({Probe::capitalised, capitalised});
     }
     return lines;
 }
@@ -540,9 +549,9 @@ std::string_view outcome_words(Outcome outcome)
     case Outcome::wrong:
         return "conta un errore";
     case Outcome::asked_again:
-        return "fa solo ripetere la domanda, senza errore";
+        return "fa solo ripetere la domanda, senza errore,";
     case Outcome::redo:
-        return "fa scrivere «Redo from start» e ripetere la domanda, senza errore";
+        return "fa scrivere «Redo from start» e ripetere la domanda, senza errore,";
     }
     return "";
 }
@@ -685,7 +694,7 @@ std::string answer_rules(const std::vector<Question>& questions)
     rules +=
         probe_rule(questions, Probe::trailing_blank, "uno spazio dopo la risposta («triangolo », «16 »)");
     rules += probe_rule(questions, Probe::comma,
-                        "una virgola seguita da altro dopo la risposta (per esempio «16,1»)");
+                        "una virgola seguita da altro dopo la risposta (per esempio «16,5»)");
     rules += probe_rule(questions, Probe::zero, "«0» dove la risposta è un numero");
     rules += probe_rule(questions, Probe::number_word, "un numero scritto in lettere («tre»)");
     rules +=
@@ -695,6 +704,8 @@ std::string answer_rules(const std::vector<Question>& questions)
     rules += probe_rule(
         questions, Probe::full_name,
         "il nome intero dove la tabella elenca solo l'inizio del nome («triangolo» invece di «tri»)");
+    rules += probe_rule(questions, Probe::capitalised,
+                        "un nome con la sola iniziale maiuscola («Triangolo», «Tri»)");
     // A wrong answer at the first question of the areas, with no point yet.
     const auto first_area = std::find_if(questions.begin(), questions.end(),
                                          [](const Question& question) { return question.exercise == 2; });
