@@ -227,8 +227,8 @@ int main(int argc, char** argv)
         return 0;
     } catch (const pelixar::WindowError& error) {
         std::cerr << "pelixar: cannot open a window: " << error.what() << "\n";
-        pelixar::tell_teacher_on_display(std::string("Pelixar non riesce ad aprire la sua finestra:\n\n") +
-                                         error.what());
+        pelixar::tell_teacher(std::string("Pelixar non riesce ad aprire la sua finestra:\n\n") +
+                              error.what());
         return 1;
     }
 }

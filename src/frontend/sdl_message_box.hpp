@@ -8,10 +8,8 @@ namespace pelixar {
 
 // Shows text in a message box titled "Pelixar" and waits until it is closed,
 // when standard error is not a terminal (where it is, the line written there
-// is seen already). Where no box can be shown it does nothing.
+// is seen already) and X11 or Wayland names a display to show the box on.
+// Where no box can be shown it does nothing.
 void tell_teacher(std::string_view text);
-
-// tell_teacher, where X11 or Wayland names a display to show the box on.
-void tell_teacher_on_display(std::string_view text);
 
 }  // namespace pelixar

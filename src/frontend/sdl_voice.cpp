@@ -31,12 +31,15 @@ constexpr auto drain_check_period = std::chrono::milliseconds(20);
 void report_silence(const std::string& reason)
 {
     std::cerr << "pelixar: " << reason << ", la voce resta muta" << std::endl;
-    // Once, so that a voice switched on again does not ask for another click.
+    // Once, so that a voice switched on again does not ask for another click;
+    // from a thread of its own, so that the lesson goes on while it shows.
     static std::atomic_flag told = ATOMIC_FLAG_INIT;
     if (!told.test_and_set()) {
-        tell_teacher_on_display(
-            "La voce resta muta: " + reason +
-            ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo.");
+        std::thread([text =
+                         "La voce resta muta: " + reason +
+                         ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo."] {
+            tell_teacher(text);
+        }).detach();
     }
 }
 

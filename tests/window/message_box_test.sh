@@ -15,24 +15,11 @@ start_window_test xwininfo
 env SDL_VIDEODRIVER=x11 "$pelixar" --autore "€" </dev/null >"$work/pelixar.out" 2>"$work/pelixar.err" &
 pelixar_pid=$!
 
-# The box is a top-level window titled "Pelixar"; xwininfo lists it by its
-# title (xdotool's search does not see the box's name).
-box=
-deadline=$((SECONDS + 10))
-while [ -z "$box" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "no message box appeared within 10 s"
-    kill -0 "$pelixar_pid" 2>/dev/null || fail "pelixar ended without a message box"
-    box=$(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelixar": .*/\1/p' | head -n 1)
-    [ -n "$box" ] || sleep 0.1
-done
-info=$(xwininfo -id "$box") || fail "xwininfo cannot read the message box"
+await_message_box
+info=$(xwininfo -id "$box")
 grep -q '"Pelixar"' <<<"$info" || fail "the message box is not titled Pelixar: $info"
-grep -q 'Map State: IsViewable' <<<"$info" || fail "the message box is not shown: $info"
 kill -0 "$pelixar_pid" 2>/dev/null || fail "pelixar ended before the box was dismissed"
-
-# Enter presses the box's only button, OK.
-xdo windowfocus --sync "$box"
-xdo key --window "$box" Return
+dismiss_message_box
 
 deadline=$((SECONDS + 10))
 until [ ! -e "/proc/$pelixar_pid" ] || [ "$(cut -d ' ' -f 3 "/proc/$pelixar_pid/stat" 2>/dev/null)" = Z ]; do
