@@ -32,16 +32,20 @@ MESSAGE
 }
 
 # What building the tutor needs; the window's voice is espeak-ng's library,
-# with its Italian voice in espeak-ng-data.
-build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-dev libespeak-ng-dev espeak-ng-data)
+# with its Italian voice in espeak-ng-data; the worksheets are drawn with cairo
+# in the DejaVu typeface.
+build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-dev libespeak-ng-dev espeak-ng-data
+    libcairo2-dev fonts-dejavu-core)
 # What the tests need besides: GoogleTest, a virtual X display to type at and
 # take pictures of (with key repeat switched on by xset, and a core font for
 # SDL's message boxes, which a bare X server lacks, and xwininfo to find
 # them), the checks of the desktop entry, the AppStream metadata, the manual
-# pages and the Debian package (lintian), and the static analysis.
+# pages and the Debian package (lintian), the static analysis, the
+# worksheets' pages read back (poppler-utils) and the faults injected into the
+# driver's writes (strace).
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy
-    xfonts-base x11-utils)
+    poppler-utils strace xfonts-base x11-utils)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, and python3, which writes the
 # one-file page), and what its test needs.

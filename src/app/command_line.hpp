@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "lesson/author_text.hpp"
+#include "screen/unseen_characters.hpp"
 
 namespace pelixar {
 
@@ -103,7 +104,7 @@ Refusal read_command_line(std::string_view program, std::span<const CommandOptio
             return word == row.italian || (!row.english.empty() && word == row.english);
         });
         if (option == table.end()) {
-            return "opzione sconosciuta: " + std::string(word) + " (" + std::string(program) +
+            return "opzione sconosciuta: " + shown_safely(word) + " (" + std::string(program) +
                    " --help elenca le opzioni)";
         }
         std::string_view value;

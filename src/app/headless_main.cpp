@@ -4,11 +4,16 @@
 //
 //   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--voce] [--state] [--scale N]
 //                    [--stampa] [--autore TEXT]
+//   pelixar-headless --schede FILE.pdf [--autore TEXT]
 //   pelixar-headless --help | --version
 //
 // --voce (--voice) prints each utterance the voice would read aloud, one line
 // "voce: TEXT" each in the order they were made, after the text and before the
 // state: what the window and the page speak for the same keys.
+//
+// --schede (--worksheets) writes the A4 worksheets to print, with the class
+// name of --autore in each page's header; it reads and runs a script only when
+// another output asks for the screen too.
 //
 // A problem is one line on standard error, "pelixar-headless: PATH: REASON";
 // the exit status is 2 for what the user can mend (an argument, the script, a
@@ -34,6 +39,8 @@
 #include "lesson/scripted_run.hpp"
 #include "screen/png_writer.hpp"
 #include "screen/print_palette.hpp"
+#include "screen/unseen_characters.hpp"
+#include "worksheets/worksheets.hpp"
 
 namespace {
 
@@ -44,6 +51,7 @@ struct Options {
     std::optional<std::string> keys_file;
     std::optional<std::string> png_file;
     std::optional<std::string> raw_file;
+    std::optional<std::string> worksheets_file;
     bool text = false;
     bool voice = false;
     bool state = false;
@@ -78,6 +86,8 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     {"--state", "", "", "lo stato della lezione, un campo per riga", switch_on<&Options::state>},
     {"--scale", "", "N", "ogni punto del PNG N x N (N da 1 a 16)", set_scale},
     {"--stampa", "--print", "", "il PNG nei colori per la stampa", switch_on<&Options::printing_palette>},
+    {"--schede", "--worksheets", "FILE", "le schede da stampare nel FILE, un PDF A4",
+     keep_value<&Options::worksheets_file>},
     pelixar::author_line_option<Options>,
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
@@ -87,9 +97,10 @@ constexpr std::string_view purpose =
     "Fa girare Pelixar senza finestra sui tasti di uno script (ogni carattere un\n"
     "tasto, un a capo è Invio) e alla fine scrive ciò che mostra lo schermo.\n";
 
+// The name is the user's own text, a path: it is printed as a terminal shows it.
 void report(const std::string& name, const std::string& reason)
 {
-    std::cerr << "pelixar-headless: " << name << ": " << reason << "\n";
+    std::cerr << "pelixar-headless: " << pelixar::shown_safely(name) << ": " << reason << "\n";
 }
 
 // The exit status a write leaves: 0 when it worked.
@@ -118,6 +129,21 @@ int run(int argc, char** argv)
                                                                purpose, std::span(options_table))) {
         return status_of("standard output", pelixar::write_all(STDOUT_FILENO, *answer));
     }
+    int status = 0;
+    if (options.worksheets_file) {
+        const pelixar::WorksheetsPdf pdf = pelixar::worksheets_pdf(options.author_line);
+        if (!pdf.error.empty()) {
+            report(*options.worksheets_file, pdf.error);
+            return 1;
+        }
+        status = status_of(*options.worksheets_file,
+                           pelixar::write_whole_file(*options.worksheets_file, pdf.bytes));
+        const bool screen_asked = options.keys_file || options.png_file || options.raw_file || options.text ||
+                                  options.voice || options.state;
+        if (!screen_asked) {
+            return status;
+        }
+    }
     pelixar::ScriptInput input = pelixar::read_script(options.keys_file);
     if (!input.failure.empty()) {
         report(input.name, input.failure);
@@ -129,7 +155,6 @@ int run(int argc, char** argv)
         {.author_line = options.author_line,
          .utterances = options.voice ? pelixar::Utterances::kept : pelixar::Utterances::dropped});
     const pelixar::Surface& screen = run.lesson->screen;
-    int status = 0;
     if (options.png_file) {
         const std::string png = options.printing_palette
                                     ? pelixar::surface_png(screen, options.scale, pelixar::printing_palette())

@@ -1,10 +1,13 @@
 // Writing a whole output file so that it holds all its bytes or is left as it
 // was. A new file, or a regular one, is written to a temporary file in the same
-// folder, synced and closed, then renamed over the target: no reader ever sees
-// a cut file, and on any failure the temporary file is removed. A target that
-// exists and is something else (a symbolic link, a pipe, a device such as
-// /dev/stdout or /dev/full) is written in place, never replaced. Every write,
-// the sync and the close are checked.
+// folder, synced and closed, then renamed over the target, and the folder is
+// synced: no reader ever sees a cut file, and on any failure the temporary file
+// is removed, even when the folder was renamed meanwhile. The new file keeps
+// the mode of the one it replaces. A symbolic link is followed to the file it
+// leads to, which is replaced in its own folder (the link stays a link). A
+// target that is something else (a pipe, a device such as /dev/full, or an
+// open descriptor such as /dev/stdout) is written in place, never replaced.
+// Every write, each sync and the close are checked.
 #pragma once
 
 #include <string>

@@ -38,7 +38,7 @@ std::string read_into(int fd, ScriptReader& reader)
         total += static_cast<std::size_t>(got);
         if (total > max_script_bytes) {
             return "longer than " + std::to_string(max_script_bytes >> 20U) +
-                   " MB, the most a script may hold";
+                   " MiB, the most a script may hold";
         }
         if (!reader.add(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
             return {};

@@ -28,8 +28,6 @@ struct AngleKind {
     std::string_view expected_measure;
 };
 
-enum class Kind { right, acute, obtuse };
-
 // The measures end in the degree sign, code page 437 byte 248.
 constexpr std::array<AngleKind, 3> angle_kinds = {{
     {"R", "r", "90\xF8"},
@@ -37,43 +35,10 @@ constexpr std::array<AngleKind, 3> angle_kinds = {{
     {"O", "o", "135\xF8"},
 }};
 
-constexpr const AngleKind& kind_of(Kind kind)
+constexpr const AngleKind& kind_of(AngleType kind)
 {
     return angle_kinds.at(static_cast<std::size_t>(kind));
 }
-
-struct AngleQuestion {
-    Point vertex;
-    int first;  // direction of the fan's first ray, degrees counterclockwise from up
-    int last;
-    int colour;
-    Kind kind;
-};
-
-constexpr std::array<AngleQuestion, 22> angle_questions = {{
-    {point_l, -45, 45, colour::magenta, Kind::right},    // 1
-    {point_l, -135, -45, colour::cyan, Kind::right},     // 2
-    {point_l, 45, 135, colour::cyan, Kind::right},       // 3
-    {point_l, 135, 225, colour::magenta, Kind::right},   // 4
-    {point_i, 45, 135, colour::magenta, Kind::right},    // 5
-    {point_i, 0, 45, colour::cyan, Kind::acute},         // 6
-    {point_i, -45, 0, colour::magenta, Kind::acute},     // 7
-    {point_g, 135, 225, colour::magenta, Kind::right},   // 8
-    {point_g, 225, 315, colour::cyan, Kind::right},      // 9
-    {point_d, -90, -45, colour::magenta, Kind::acute},   // 10
-    {point_d, -45, 0, colour::cyan, Kind::acute},        // 11
-    {point_a, 180, 225, colour::magenta, Kind::acute},   // 12
-    {point_b, 90, 135, colour::magenta, Kind::acute},    // 13
-    {point_b, 135, 180, colour::cyan, Kind::acute},      // 14
-    {point_e, 0, 135, colour::magenta, Kind::obtuse},    // 15
-    {point_e, 135, 180, colour::cyan, Kind::acute},      // 16
-    {point_c, 0, 90, colour::magenta, Kind::right},      // 17
-    {point_f, 45, 90, colour::cyan, Kind::acute},        // 18
-    {point_f, -45, 45, colour::magenta, Kind::right},    // 19
-    {point_f, -90, -45, colour::cyan, Kind::acute},      // 20
-    {point_h, 135, 180, colour::cyan, Kind::acute},      // 21
-    {point_h, 180, 315, colour::magenta, Kind::obtuse},  // 22
-}};
 
 // Whether the pupil asked at the measure question for the coloured figures.
 enum class MeasureOutcome { answered, coloured_figures };
@@ -115,7 +80,7 @@ void ask_angle_kind(Lesson& lesson)
 // the three letters matches, so expected_measure keeps its value.
 void work_out_expected_measure(LessonState& state)
 {
-    for (const Kind kind : {Kind::acute, Kind::right, Kind::obtuse}) {
+    for (const AngleType kind : {AngleType::acute, AngleType::right, AngleType::obtuse}) {
         if (state.expected_text == kind_of(kind).expected_text) {
             state.expected_measure = kind_of(kind).expected_measure;
         }

@@ -2,11 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <utility>
 
 #include "author_line.hpp"
 #include "screen/cp437.hpp"
+#include "screen/unseen_characters.hpp"
 
 namespace pelixar {
 namespace {
@@ -29,14 +29,6 @@ std::optional<char> typewriter_letter(char32_t c)
         }
     }
     return std::nullopt;
-}
-
-// "U+20AC": how a character is named where it might not show.
-std::string code_point_name(char32_t c)
-{
-    std::array<char, 16> name{};
-    std::snprintf(name.data(), name.size(), "U+%04X", static_cast<unsigned>(c));
-    return name.data();
 }
 
 AuthorLineCheck refuse(std::string reason)
@@ -68,10 +60,9 @@ AuthorLineCheck check_author_line(std::string_view text)
         // What a pupil could type, the line can hold.
         const auto byte = typed_text_byte(decoded.code_point);
         if (!byte) {
-            std::string shown = "un carattere di controllo";
-            if (!is_control_character(decoded.code_point)) {
-                shown.assign(1, '"').append(bytes).append(1, '"');
-            }
+            // A character the terminal would not show as itself is named, not printed.
+            const auto unseen = unseen_character_kind(decoded.code_point);
+            const std::string shown = unseen ? std::string(*unseen) : "\"" + std::string(bytes) + "\"";
             return refuse("il carattere " + std::to_string(character) + ", " + shown + " (" +
                           code_point_name(decoded.code_point) + "), non si può scrivere sullo schermo");
         }

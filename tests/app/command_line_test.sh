@@ -53,6 +53,20 @@ for program in "$pelixar" "$headless"; do
     expect "$program" 2 stderr "$name: $euro_refused" --author "5 €"
     expect "$program" 2 stderr "$name: $too_long" --autore "$long_text"
     expect "$program" 2 stderr "$name: nome dell'autore: il testo non è UTF-8 al carattere 5" --autore $'CITT\xC0'
+    # A character that a terminal would act on or hide is named, never printed:
+    # a C1 control (U+009B starts a terminal command), a mark that turns the
+    # text backwards, a byte order mark; in an unknown word too.
+    unseen="non si può scrivere sullo schermo"
+    expect "$program" 2 stderr "$name: nome dell'autore: il carattere 2, un carattere di controllo (U+009B), $unseen" \
+        --autore $'A\xC2\x9B[2J'
+    expect "$program" 2 stderr \
+        "$name: nome dell'autore: il carattere 3, un segno di direzione del testo (U+202E), $unseen" \
+        --autore $'4B\xE2\x80\xAEX'
+    expect "$program" 2 stderr "$name: nome dell'autore: il carattere 1, un carattere invisibile (U+FEFF), $unseen" \
+        --autore $'\xEF\xBB\xBFCLASSE'
+    expect "$program" 2 stderr \
+        "$name: opzione sconosciuta: --x<U+202E><U+009B><0xFF> ($name --help elenca le opzioni)" \
+        $'--x\xE2\x80\xAE\xC2\x9B\xFF'
     # The first fault is the one reported.
     expect "$program" 2 stderr "$name: opzione sconosciuta: --x ($name --help elenca le opzioni)" --x --autore "5 €"
 done

@@ -11,13 +11,16 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,12 +34,14 @@ struct Outcome {
 };
 
 // How the driver is started: its arguments, its standard input (a path, or
-// closed), a file-size limit, and whether it runs as an unprivileged user.
+// closed), a file-size limit, whether it runs as an unprivileged user, and a
+// program it runs under (strace, to make its system calls fail).
 struct Start {
     std::vector<std::string> args;
     std::optional<std::string> input = "/dev/null";
     std::optional<rlim_t> file_size_limit;
     bool unprivileged = false;
+    std::vector<std::string> wrapper;
 };
 
 constexpr uid_t nobody = 65534;
@@ -84,7 +89,8 @@ protected:
         fs::remove_all(root);
     }
 
-    Outcome run(const Start& start) const
+    // Runs the driver; `meanwhile` runs in the test while the driver does.
+    Outcome run(const Start& start, const std::function<void()>& meanwhile = {}) const
     {
         // Standard error is a pipe, which no file-size limit stops; its one
         // line fits in the pipe's buffer, so it is read once the driver is done.
@@ -100,6 +106,9 @@ protected:
             become_driver(start, out, err[1]);
         }
         close(err[1]);
+        if (meanwhile) {
+            meanwhile();
+        }
         int wait_status = 0;
         waitpid(child, &wait_status, 0);
         Outcome outcome;
@@ -115,12 +124,15 @@ protected:
     }
 
     // The names in the folder the outputs go to.
-    std::vector<std::string> left_in_folder() const
+    std::vector<std::string> left_in_folder() const { return names_in(folder); }
+
+    static std::vector<std::string> names_in(const fs::path& path)
     {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) {
+        for (const auto& entry : fs::directory_iterator(path)) {
             names.push_back(entry.path().filename().string());
         }
+        std::sort(names.begin(), names.end());
         return names;
     }
 
@@ -147,12 +159,16 @@ private:
         if (start.unprivileged && (setgid(nobody) != 0 || setuid(nobody) != 0)) {
             _exit(could_not_start);
         }
-        std::vector<char*> argv{const_cast<char*>(PELIXAR_HEADLESS)};
+        std::vector<char*> argv;
+        for (const std::string& arg : start.wrapper) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(const_cast<char*>(PELIXAR_HEADLESS));
         for (const std::string& arg : start.args) {
             argv.push_back(const_cast<char*>(arg.c_str()));
         }
         argv.push_back(nullptr);
-        execv(PELIXAR_HEADLESS, argv.data());
+        execvp(argv.front(), argv.data());
         _exit(could_not_start);
     }
 };
@@ -197,14 +213,21 @@ TEST_F(HeadlessDriver, ABadScriptRunsNothingAndSaysWhyInOneLine)
          "character 4 (byte 4, 0xE2) is not UTF-8"},
         {"a character code page 437 lacks", script.string(), "/dev/null", "\n1\n\xE2\x82\xAC",
          script.string(), "character 4 (U+20AC) has no code page 437 form"},
+        // Characters a terminal would act on or hide are named by number, never printed.
+        {"a C1 control", script.string(), "/dev/null", "\n\xC2\x9B[2J", script.string(),
+         "character 2 (U+009B) has no code page 437 form"},
+        {"a mark that turns the text backwards", script.string(), "/dev/null", "\n1\xE2\x80\xAE\n",
+         script.string(), "character 3 (U+202E) has no code page 437 form"},
+        {"a byte order mark", script.string(), "/dev/null", "\xEF\xBB\xBF\n", script.string(),
+         "character 1 (U+FEFF) has no code page 437 form"},
         {"an endless stream of random bytes", "/dev/urandom", "/dev/null", "", "/dev/urandom",
          "character * (*) [ih]*"},
         {"an endless stream of valid keys", std::nullopt, "/dev/zero", "", "standard input",
-         "longer than 64 MB, the most a script may hold"},
+         "longer than 64 MiB, the most a script may hold"},
     };
     for (const auto& c : cases) {
         write_all(script, c.script);
-        Start start{{"--png", picture, "--text"}, c.input, std::nullopt, false};
+        Start start{{"--png", picture, "--text"}, c.input, std::nullopt, false, {}};
         if (c.keys_file) {
             start.args.insert(start.args.end(), {"--keys", *c.keys_file});
         }
@@ -261,7 +284,7 @@ TEST_F(HeadlessDriver, AnOutputThatCannotBeWrittenWholeLeavesNoFileAndSaysWhy)
          "No such file or directory"},
     };
     for (const auto& c : cases) {
-        const Outcome outcome = run({c.args, "/dev/null", c.file_size_limit, false});
+        const Outcome outcome = run({c.args, "/dev/null", c.file_size_limit, false, {}});
         EXPECT_EQ(outcome.status, c.status) << c.what;
         EXPECT_TRUE(says(outcome.err, c.name, c.reason)) << c.what << ": " << outcome.err;
         EXPECT_TRUE(left_in_folder().empty()) << c.what;
@@ -272,7 +295,7 @@ TEST_F(HeadlessDriver, AFailedWriteLeavesTheFileItWouldReplaceAsItWas)
 {
     const fs::path picture = folder / "screen.png";
     write_all(picture, "the older picture");
-    const Outcome outcome = run({{"--png", picture.string()}, "/dev/null", 1000, false});
+    const Outcome outcome = run({{"--png", picture.string()}, "/dev/null", 1000, false, {}});
     EXPECT_EQ(outcome.status, 1);
     EXPECT_TRUE(says(outcome.err, picture.string(), "File too large")) << outcome.err;
     EXPECT_EQ(read_all(picture), "the older picture");
@@ -285,7 +308,7 @@ TEST_F(HeadlessDriver, AReadOnlyFolderIsNotWrittenIn)
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     const std::string picture = (folder / "screen.png").string();
     // The superuser writes in any folder; the driver then runs as nobody.
-    const Outcome outcome = run({{"--png", picture}, "/dev/null", std::nullopt, geteuid() == 0});
+    const Outcome outcome = run({{"--png", picture}, "/dev/null", std::nullopt, geteuid() == 0, {}});
     if (outcome.status == could_not_start) {
         GTEST_SKIP() << "running as root, and the driver could not be started as the user nobody, "
                         "for whom a read-only folder stops a write";
@@ -303,7 +326,7 @@ TEST_F(HeadlessDriver, WritesNewFilesReplacesOldOnesAndWritesDevicesInPlace)
     const fs::path raw = folder / "screen.raw";
     write_all(raw, std::string(70000, 'x'));
     const Outcome outcome =
-        run({{"--png", picture.string(), "--raw", raw.string()}, "/dev/null", std::nullopt, false});
+        run({{"--png", picture.string(), "--raw", raw.string()}, "/dev/null", std::nullopt, false, {}});
     EXPECT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(read_all(picture).substr(0, 8), "\x89PNG\r\n\x1a\n");
@@ -315,10 +338,281 @@ TEST_F(HeadlessDriver, WritesNewFilesReplacesOldOnesAndWritesDevicesInPlace)
     EXPECT_EQ(names, (std::vector<std::string>{"screen.png", "screen.raw"}));
 
     const Outcome to_stdout =
-        run({{"--raw", "/dev/stdout", "--png", "/dev/null"}, "/dev/null", std::nullopt, false});
+        run({{"--raw", "/dev/stdout", "--png", "/dev/null"}, "/dev/null", std::nullopt, false, {}});
     EXPECT_EQ(to_stdout.status, 0) << to_stdout.err;
     EXPECT_EQ(to_stdout.out, screen) << "the same title screen, through standard output";
     EXPECT_TRUE(fs::is_character_file("/dev/null")) << "a device is written in place, never renamed over";
+}
+
+// A script may hold 64 MiB: one of exactly that size is taken whole (the keys
+// after the "-" that ends the program are never needed), and one byte more is
+// refused before anything runs.
+TEST_F(HeadlessDriver, AScriptOfExactly64MiBIsTakenAndOneByteMoreIsNot)
+{
+    constexpr std::size_t limit = std::size_t{64} << 20U;
+    const fs::path script = root / "script";
+    const struct {
+        std::size_t size;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {limit, 0, "status=ended\n", ""},
+        {limit + 1, 2, "",
+         "pelixar-headless: " + script.string() + ": longer than 64 MiB, the most a script may hold\n"},
+    };
+    for (const auto& c : cases) {
+        std::string keys = "\n-\n";
+        keys.resize(c.size, 'a');
+        write_all(script, keys);
+        ASSERT_EQ(fs::file_size(script), c.size);
+        const Outcome outcome =
+            run({{"--keys", script.string(), "--state"}, "/dev/null", std::nullopt, false, {}});
+        EXPECT_EQ(outcome.status, c.status) << c.size;
+        EXPECT_EQ(outcome.out.substr(0, c.out.size()), c.out) << c.size;
+        EXPECT_EQ(outcome.err, c.err) << c.size;
+    }
+}
+
+// Whether strace can run a program here, to inject faults into its calls.
+bool strace_runs()
+{
+    return std::system("strace -qq -o /dev/null -e trace=none true >/dev/null 2>&1") == 0;
+}
+
+// The driver under strace with every fsync failing as a broken disk does,
+// after `delay` microseconds.
+std::vector<std::string> fsync_fails(int delay = 0)
+{
+    std::string inject = "inject=fsync:error=EIO";
+    if (delay > 0) {
+        inject += ":delay_enter=" + std::to_string(delay);
+    }
+    return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", inject, "--"};
+}
+
+bool is_png(const std::string& bytes)
+{
+    return bytes.starts_with("\x89PNG\r\n\x1a\n");
+}
+
+// Outputs that try the writer: symbolic links to new and older files, a limit
+// of 8 KiB (ulimit -f 8) on a file reached through a link, a file whose mode
+// is kept, a disk whose sync fails. Each is written whole or left as it was,
+// links stay links, and no temporary file is left in any folder.
+TEST_F(HeadlessDriver, HostileOutputsAreWrittenWholeOrLeftAsTheyWere)
+{
+    const fs::path other = root / "other";
+    const fs::path link = folder / "screen.png";
+    const fs::path target = other / "target.png";
+    const std::string older = "the older picture";
+    const bool fault_injection = strace_runs();
+    const auto link_to_older = [&] {
+        write_all(target, older);
+        fs::create_symlink(target, link);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<std::string> args;  // after the output's option
+        std::optional<rlim_t> file_size_limit;
+        bool fsync_fails;
+        int status;
+        std::string reason;                  // empty when the write works
+        std::vector<std::string> in_folder;  // what folder holds after
+        std::vector<std::string> in_other;   // what other holds after
+        std::optional<fs::perms> mode;       // of the file written, or left
+    } cases[] = {
+        {"a link to a file not there yet",
+         [&] { fs::create_symlink("../other/target.png", link); },
+         {"--png", link.string()},
+         std::nullopt,
+         false,
+         0,
+         "",
+         {"screen.png"},
+         {"target.png"},
+         std::nullopt},
+        {"a link to an older file, replaced and keeping its mode",
+         [&] {
+             write_all(target, older);
+             fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+             fs::create_symlink(target, link);
+         },
+         {"--png", link.string()},
+         std::nullopt,
+         false,
+         0,
+         "",
+         {"screen.png"},
+         {"target.png"},
+         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read},
+        {"a chain of two links",
+         [&] {
+             write_all(target, older);
+             fs::create_symlink(target, other / "second.png");
+             fs::create_symlink(other / "second.png", link);
+         },
+         {"--png", link.string()},
+         std::nullopt,
+         false,
+         0,
+         "",
+         {"screen.png"},
+         {"second.png", "target.png"},
+         std::nullopt},
+        {"a link under a limit of 8 KiB, the raw screen being 64,000 bytes",
+         link_to_older,
+         {"--raw", link.string()},
+         8 * 1024,
+         false,
+         1,
+         "File too large",
+         {"screen.png"},
+         {"target.png"},
+         std::nullopt},
+        {"a loop of links",
+         [&] {
+             fs::create_symlink(other / "loop.png", link);
+             fs::create_symlink(link, other / "loop.png");
+         },
+         {"--png", link.string()},
+         std::nullopt,
+         false,
+         2,
+         "Too many levels of symbolic links",
+         {"screen.png"},
+         {"loop.png"},
+         std::nullopt},
+        {"a file of mode 0600, replaced",
+         [&] {
+             write_all(folder / "screen.png", older);
+             fs::permissions(folder / "screen.png", fs::perms::owner_read | fs::perms::owner_write);
+         },
+         {"--png", (folder / "screen.png").string()},
+         std::nullopt,
+         false,
+         0,
+         "",
+         {"screen.png"},
+         {},
+         fs::perms::owner_read | fs::perms::owner_write},
+        {"a failing sync, a new file",
+         [] {},
+         {"--png", (folder / "screen.png").string()},
+         std::nullopt,
+         true,
+         1,
+         "Input/output error",
+         {},
+         {},
+         std::nullopt},
+        {"a failing sync, through a link to an older file",
+         link_to_older,
+         {"--png", link.string()},
+         std::nullopt,
+         true,
+         1,
+         "Input/output error",
+         {"screen.png"},
+         {"target.png"},
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (c.fsync_fails && !fault_injection) {
+            ADD_FAILURE()
+                << c.what
+                << ": strace (a test package) cannot run the driver here, so no fault can be injected";
+            continue;
+        }
+        fs::remove_all(folder);
+        fs::remove_all(other);
+        fs::create_directory(folder);
+        fs::create_directory(other);
+        c.prepare();
+        Start start{c.args, "/dev/null", c.file_size_limit, false, {}};
+        if (c.fsync_fails) {
+            start.wrapper = fsync_fails();
+        }
+        const Outcome outcome = run(start);
+        EXPECT_EQ(outcome.status, c.status) << c.what << ": " << outcome.err;
+        if (c.reason.empty()) {
+            EXPECT_EQ(outcome.err, "") << c.what;
+        } else {
+            EXPECT_TRUE(says(outcome.err, c.args.at(1), c.reason)) << c.what << ": " << outcome.err;
+        }
+        EXPECT_EQ(names_in(folder), c.in_folder) << c.what;
+        EXPECT_EQ(names_in(other), c.in_other) << c.what;
+        if (fs::is_symlink(link)) {
+            EXPECT_TRUE(fs::is_symlink(link)) << c.what << ": the link stays a link";
+        }
+        const fs::path written = c.in_other.empty() ? folder / "screen.png" : target;
+        if (c.status == 0) {
+            EXPECT_TRUE(is_png(read_all(written))) << c.what;
+        } else if (fs::exists(written)) {
+            EXPECT_TRUE(read_all(written) == older) << c.what << ": the older file stays as it was";
+        }
+        if (c.mode) {
+            EXPECT_EQ(fs::status(written).permissions(), *c.mode) << c.what;
+        }
+    }
+}
+
+// The folder renamed while the driver's sync waits, and then the sync failing:
+// the temporary file is removed from the folder under its new name too.
+TEST_F(HeadlessDriver, AFolderRenamedDuringAFailedWriteKeepsNoTemporaryFile)
+{
+    ASSERT_TRUE(strace_runs())
+        << "strace (a test package) cannot run the driver here, so no fault can be injected";
+    const fs::path renamed = root / "renamed";
+    const Outcome outcome = run({{"--png", (folder / "screen.png").string()},
+                                 "/dev/null",
+                                 std::nullopt,
+                                 false,
+                                 fsync_fails(1'500'000)},
+                                [&] {
+                                    // The temporary file shows once the picture is being written.
+                                    for (int i = 0; i < 500 && fs::is_empty(folder); ++i) {
+                                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                    }
+                                    ASSERT_FALSE(fs::is_empty(folder)) << "no temporary file was made";
+                                    fs::rename(folder, renamed);
+                                });
+    EXPECT_EQ(outcome.status, 1) << outcome.err;
+    EXPECT_TRUE(says(outcome.err, (folder / "screen.png").string(), "Input/output error")) << outcome.err;
+    EXPECT_EQ(names_in(renamed), std::vector<std::string>{});
+    fs::create_directory(folder);
+}
+
+// The order of the calls that make a file last: the file synced, renamed in
+// its folder, and the folder synced after the rename, so that the new name is
+// on the disk too. strace records the calls.
+TEST_F(HeadlessDriver, TheFileIsSyncedThenRenamedThenItsFolderIsSynced)
+{
+    ASSERT_TRUE(strace_runs())
+        << "strace (a test package) cannot run the driver here, so its calls cannot be seen";
+    const fs::path calls = root / "calls";
+    const Outcome outcome = run({{"--png", (folder / "screen.png").string()},
+                                 "/dev/null",
+                                 std::nullopt,
+                                 false,
+                                 {"strace", "-f", "-qq", "-o", calls.string(), "-e",
+                                  "trace=fsync,fdatasync,rename,renameat,renameat2", "--"}});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::vector<std::string> made;
+    for (std::string line : lines_of(read_all(calls))) {
+        line.erase(0, line.find_first_not_of("0123456789 "));
+        made.push_back(line.substr(0, line.find(')') + 1));
+    }
+    ASSERT_EQ(made.size(), 3U) << read_all(calls);
+    EXPECT_TRUE(made.at(0).starts_with("fsync(")) << made.at(0);
+    // renameat(FOLDER, ".screen.png.XXXXXX", FOLDER, "screen.png")
+    const std::string& rename = made.at(1);
+    ASSERT_TRUE(rename.starts_with("renameat(")) << rename;
+    const std::string folder_fd = rename.substr(9, rename.find(',') - 9);
+    EXPECT_TRUE(rename.ends_with(", " + folder_fd + ", \"screen.png\")")) << rename;
+    EXPECT_EQ(made.at(2), "fsync(" + folder_fd + ")") << "the folder, after the rename";
+    EXPECT_EQ(left_in_folder(), std::vector<std::string>{"screen.png"});
 }
 
 // --text prints the 25 rows of 40 characters first, then --state its lines,
@@ -331,7 +625,7 @@ TEST_F(HeadlessDriver, PrintsTheTextRowsBeforeTheStateLines)
          {std::vector<std::string>{"--text", "--state"}, std::vector<std::string>{"--state", "--text"}}) {
         std::vector<std::string> all = args;
         all.insert(all.end(), {"--keys", script.string()});
-        const Outcome outcome = run({all, "/dev/null", std::nullopt, false});
+        const Outcome outcome = run({all, "/dev/null", std::nullopt, false, {}});
         ASSERT_EQ(outcome.status, 0) << outcome.err;
         const std::vector<std::string> printed = lines_of(outcome.out);
         ASSERT_GT(printed.size(), 27U);
@@ -354,8 +648,8 @@ TEST_F(HeadlessDriver, PrintsTheUtterancesBetweenTheTextRowsAndTheState)
 {
     const fs::path script = root / "script";
     write_all(script, "\n4\nn\n");
-    const Outcome outcome =
-        run({{"--state", "--voce", "--text", "--keys", script.string()}, "/dev/null", std::nullopt, false});
+    const Outcome outcome = run(
+        {{"--state", "--voce", "--text", "--keys", script.string()}, "/dev/null", std::nullopt, false, {}});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     const std::vector<std::string> printed = lines_of(outcome.out);
     ASSERT_GT(printed.size(), 30U);
@@ -369,7 +663,7 @@ TEST_F(HeadlessDriver, PrintsTheUtterancesBetweenTheTextRowsAndTheState)
                   "voce: un quarto, numeratore della frazione, numero?",
               }));
     EXPECT_EQ(printed[29], "status=waiting");
-    const Outcome quiet = run({{"--text", "--keys", script.string()}, "/dev/null", std::nullopt, false});
+    const Outcome quiet = run({{"--text", "--keys", script.string()}, "/dev/null", std::nullopt, false, {}});
     EXPECT_EQ(quiet.out.find("voce: "), std::string::npos) << "without --voce nothing is said";
 }
 
