@@ -111,7 +111,7 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     {"--pagina", "--page", "CARTELLA",
      "scrive nella CARTELLA (una chiavetta USB) la pagina pelixar.html con le altre opzioni, senza finestra",
      pelixar::keep_value<&Options::page_folder>},
-    {"--scansione", "--scan", "", "con la scansione a un tasto (nella pagina di --pagina)",
+    {"--scansione", "--scanning", "", "con la scansione a un tasto (nella pagina di --pagina)",
      pelixar::switch_on<&Options::scanning>},
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
