@@ -72,10 +72,16 @@ fi
 # shellcheck disable=SC2016
 grep -q 'ensure_packages "${package_packages\[@\]}"' "$(dirname "$packages_sh")/../package" ||
     fail "scripts/package does not install package_packages"
-# Every package the guide installs by name is one Debian has.
-for name in $(shell_lines | grep -v '\.deb' | sed -nE "s/^(sudo |su -c ')?apt-get install ([^']*)'?$/\2/p"); do
-    apt-cache show "$name" >/dev/null 2>&1 || fail "the guide installs $name, which apt-cache does not know"
-done
+# Every package the guide installs by name is one Debian has (where apt has
+# its lists of packages: a machine that never ran apt-get update knows only
+# those installed).
+if compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
+    for name in $(shell_lines | grep -v '\.deb' | sed -nE "s/^(sudo |su -c ')?apt-get install ([^']*)'?$/\2/p"); do
+        apt-cache show "$name" >/dev/null 2>&1 || fail "the guide installs $name, which apt-cache does not know"
+    done
+else
+    echo "apt has no lists of packages: the names the guide installs are not looked up"
+fi
 
 # --- The desktop entry with the class name: the lines for every user (sudo
 # left out, the system's folders moved into $work) and those for one user
