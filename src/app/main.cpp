@@ -1,10 +1,18 @@
 // pelixar: the tutor in its window.
 //
 //   pelixar [--autore TEXT] [--finestra] [--voce] [--velocita N]
+//   pelixar --pagina FOLDER [--autore TEXT] [--voce] [--scansione]
 //   pelixar --help | --version
 //
 // --voce (--voice) starts with the voice on, which F2 switches on and off.
 // --velocita N (--speed) sets the voice's pace, N from 0.5 to 1.5 times its own.
+// --pagina (--page) starts no window: it writes the one-file web page,
+// pelixar.html, into FOLDER (a USB stick) with the other options inside it, so
+// that the page opened there with a double click starts with them.
+//
+// Started from the desktop's menu, with standard error going to no terminal,
+// the program also shows in a message box why it cannot start (a refused
+// option, a window the display does not open) and why the voice is silent.
 //
 // With PELIXAR_REPORT_FIRST_FRAME=1 in the environment it also writes to
 // standard error, once, "pelixar: first frame N ms after start", N being the
@@ -32,11 +40,14 @@
 #include <utility>
 
 #include "app/command_line.hpp"
+#include "app/usb_page.hpp"
+#include "frontend/sdl_message_box.hpp"
 #include "frontend/sdl_voice.hpp"
 #include "frontend/sdl_window.hpp"
 #include "lesson/lesson.hpp"
 #include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
+#include "screen/cp437.hpp"
 
 namespace {
 
@@ -86,6 +97,8 @@ struct Options {
     std::optional<std::string> author_line;  // code page 437
     bool voice = false;
     double voice_speed = 1.0;
+    std::optional<std::string> page_folder;  // --pagina
+    bool scanning = false;                   // --scansione, inside the page
 };
 
 using pelixar::Refusal;
@@ -117,6 +130,11 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     {"--voce", "--voice", "", "con la voce, che legge le domande (F2 la accende e la spegne)",
      pelixar::switch_on<&Options::voice>},
     {"--velocita", "--speed", "N", "la velocità della voce, da 0.5 a 1.5 (di solito 1)", set_voice_speed},
+    {"--pagina", "--page", "CARTELLA",
+     "scrive nella CARTELLA (una chiavetta USB) la pagina pelixar.html con le altre opzioni, senza finestra",
+     pelixar::keep_value<&Options::page_folder>},
+    {"--scansione", "--scanning", "", "con la scansione a un tasto (nella pagina di --pagina)",
+     pelixar::switch_on<&Options::scanning>},
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
 };
@@ -165,6 +183,26 @@ private:
     std::optional<std::chrono::steady_clock::time_point> enter_at_;
 };
 
+// --pagina: the page with the settings, or why it could not be written.
+int write_page(const Options& options)
+{
+    pelixar::PageSettings settings;
+    if (options.author_line) {
+        // The line as ?autore= takes it: the rule gives the same line again.
+        settings.author_text = pelixar::cp437_to_utf8(*options.author_line);
+    }
+    settings.voice = options.voice;
+    settings.scanning = options.scanning;
+    const pelixar::PageWritten written =
+        pelixar::write_usb_page("/proc/self/exe", *options.page_folder, settings);
+    if (!written.problem.empty()) {
+        std::cerr << "pelixar: --pagina: " << written.problem << "\n";
+        return 1;
+    }
+    std::cout << "Scritta la pagina " << written.path << ": si apre con un doppio clic.\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -174,12 +212,16 @@ int main(int argc, char** argv)
     if (const auto problem =
             pelixar::read_command_line("pelixar", std::span(options_table), arguments, options)) {
         std::cerr << "pelixar: " << *problem << "\n";
+        pelixar::tell_teacher("Pelixar non può partire:\n\n" + *problem);
         return 2;
     }
     if (const auto answer = pelixar::answer_instead_of_running(options.action, "pelixar", PELIXAR_VERSION,
                                                                purpose, std::span(options_table))) {
         std::cout << *answer;
         return 0;
+    }
+    if (options.page_folder) {
+        return write_page(options);
     }
     try {
         FrameReports* reports = nullptr;
@@ -212,6 +254,8 @@ int main(int argc, char** argv)
         return 0;
     } catch (const pelixar::WindowError& error) {
         std::cerr << "pelixar: cannot open a window: " << error.what() << "\n";
+        pelixar::tell_teacher(std::string("Pelixar non riesce ad aprire la sua finestra:\n\n") +
+                              error.what());
         return 1;
     }
 }

@@ -21,6 +21,8 @@
 #include <thread>
 #include <utility>
 
+#include "frontend/sdl_message_box.hpp"
+
 namespace pelixar {
 
 namespace {
@@ -39,6 +41,16 @@ constexpr auto end_words_time = std::chrono::seconds(6);
 void report_silence(const std::string& reason)
 {
     std::cerr << "pelixar: " << reason << ", la voce resta muta" << std::endl;
+    // Once, so that a voice switched on again does not ask for another click;
+    // from a thread of its own, so that the lesson goes on while it shows.
+    static std::atomic_flag told = ATOMIC_FLAG_INIT;
+    if (!told.test_and_set()) {
+        std::thread([text =
+                         "La voce resta muta: " + reason +
+                         ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo."] {
+            tell_teacher(text);
+        }).detach();
+    }
 }
 
 std::string espeak_message(espeak_ng_STATUS status)

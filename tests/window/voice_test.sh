@@ -19,11 +19,11 @@
 #   bounds the time from the Enter to the utterance handed over: figures,
 #   not bounds;
 # - with no audio to open the tutor says so in one line on standard error and
-#   goes on, silent.
+#   once in a message box, and goes on, silent.
 #
 #   voice_test.sh PELIXAR PELIXAR_HEADLESS SCREEN_COMPARE
 #
-# Needs Xvfb, xdotool, ImageMagick's import, od and getconf.
+# Needs Xvfb, xdotool, ImageMagick's import, xwininfo, od and getconf.
 set -euo pipefail
 
 # shellcheck source=window_test_lib.sh
@@ -85,7 +85,7 @@ stop_pelixar() {
         -e '^pelixar: frame [0-9]* us after Enter$' "$work/pelixar.err" || fail "pelixar wrote to standard error"
 }
 
-start_window_test od getconf
+start_window_test od getconf xwininfo
 
 # The voice off: the title and the menu have a lot to say, and nothing is played.
 start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" PELIXAR_REPORT_VOICE_START=1 \
@@ -150,9 +150,20 @@ expect_speech "the title with --velocita 0,5" $((title_ms * 3 / 2)) 60000
 stop_pelixar
 pelixar_arguments=()
 
-# No audio: one line on standard error, and the lesson goes on.
+# No audio: one line on standard error and, standard error being no terminal,
+# one message box; once it is dismissed the lesson goes on, and F2 again shows
+# no other.
 start_at_title SDL_AUDIODRIVER=no_such_driver
 xdo key F2
+await_message_box
+dismiss_message_box
+xdo windowfocus --sync "$window"
+xdo key F2
+xdo key F2
+sleep 1
+if xwininfo -root -children | grep -v "^ *$(printf '0x%x' "$window") " | grep -q '"Pelixar"'; then
+    fail "the voice's message box was shown again"
+fi
 xdo key Return
 expect_screen menu_without_audio "\n" "$full_screen"
 [ "$(wc -l <"$work/pelixar.err")" -eq 1 ] || fail "without audio, standard error holds: $(cat "$work/pelixar.err")"
