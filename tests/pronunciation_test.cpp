@@ -24,7 +24,9 @@ constexpr Case cases[] = {
     {"INVIO", "premi invio"},
     {"                               INVIO", "premi invio"},
     {"invio", "premi invio"},
-    {"demo           (s/n)", "demo esse o enne"},
+    {"demo           (s/n)",
+     "demo vuoi vedere la dimostrazione? scrivi esse per sì o enne per no, poi premi invio"},
+    {"fai la tua scelta ", "fai la tua scelta: scrivi il numero dell'esercizio e premi invio"},
     {"Redo from start", "ripeti da capo"},
     // The fractions the exercises show, with and without the blanks of the
     // print form of numbers; a slash with no denominator is "fratto".

@@ -33,12 +33,12 @@ std::vector<std::string> utterances_after(const std::string& start, const std::s
 
 const std::string menu =
     "nomi delle figure del pelixar, 1, aree delle figure, 2, basi e altezze delle figure, 3, frazioni, 4, "
-    "angoli, 5, nomi di tutte le figure, 6, fai la tua scelta";
+    "angoli, 5, nomi di tutte le figure, 6, fai la tua scelta: scrivi il numero dell'esercizio e premi invio";
 const std::string figure_list =
     "le figure, a bi ci di, a bi di, a elle di, a bi elle, bi e i acca, effe e ci, gi effe i elle, di gi "
     "effe, "
     "acca i elle, bi e effe di, bi e i elle, bi e effe gi, scrivi i nomi delle figure, triangolo, trapezio, "
-    "romboide, quadrato";
+    "romboide, quadrato, figura a, bi, ci, di";
 const std::string naming_instruction = "scrivi i nomi delle figure, triangolo, trapezio, romboide, quadrato";
 const std::string kind_question =
     "erre uguale retto, a uguale acuto, o uguale ottuso, questo angolo è erre, a, o?";
@@ -64,13 +64,18 @@ struct Case {
 // Scripted runs through every exercise, each utterance that the keys bring.
 const Case cases[] = {
     {"the menu, and again after a choice it does not take", "\n", "7\n", {menu}},
-    {"the menu's choice, then the demo question", "\n", "1\n", {"demo, esse o enne"}},
+    {"the menu's choice, then the demo question",
+     "\n",
+     "1\n",
+     {"demo, vuoi vedere la dimostrazione? scrivi esse per sì o enne per no, poi premi invio"}},
     {"figure names: the waits of the cuts, a wrong name and a right one",
      to_exercise(1),
      cut_waits + "zzz\n\n\nt\n\n",
      {"premi invio", "premi invio", "premi invio", "premi invio", "premi invio",
-      "triangolo, quadrato, romboide, la figura 1 è un?", "hai scritto zzz guarda meglio, premi invio",
-      "giusto è, triangolo, premi invio", "la figura 1 è un?", "premi invio", "la figura 2 è un?"}},
+      "triangolo, quadrato, romboide, la figura 1 è un?",
+      "hai scritto zeta zeta zeta, guarda meglio, premi invio",
+      "giusto è, triangolo tutto maiuscolo, premi invio", "la figura 1 è un?", "premi invio",
+      "la figura 2 è un?"}},
     {"figure names in demo mode",
      to_exercise(1, true),
      cut_waits + "\n\n",
@@ -81,7 +86,7 @@ const Case cases[] = {
     {"areas: a wrong number, the right one",
      to_exercise(2) + board_waits,
      "7\n\n\n16\n\n",
-     {"hai scritto 7 guarda meglio, premi invio", "giusto è, 16, premi invio", "area della figura 1?",
+     {"hai scritto 7, guarda meglio, premi invio", "giusto è, 16, premi invio", "area della figura 1?",
       "premi invio", areas_question_2}},
     {"areas: an unreadable line", to_exercise(2) + board_waits, "2,5\n", {"ripeti da capo"}},
     {"areas: a line that is no number is read again in silence", to_exercise(2) + board_waits, "x\n", {}},
@@ -93,7 +98,7 @@ const Case cases[] = {
      to_exercise(3) + board_waits + "\n",
      "8\n\n\n5\n\n\n",
      {"linea altezza, orizzontale, premi invio", "altezza della figura 1, numero unità lineari?",
-      "numero unità lineari?", "hai scritto 5 guarda meglio, premi invio", "giusto è, 4, premi invio",
+      "numero unità lineari?", "hai scritto 5, guarda meglio, premi invio", "giusto è, 4, premi invio",
       "linea altezza, orizzontale, premi invio"}},
     {"bases and heights in demo mode",
      to_exercise(3, true) + board_waits + "\n",
@@ -102,7 +107,7 @@ const Case cases[] = {
     {"fractions: the fraction on the board, a wrong denominator",
      to_exercise(4),
      "1\n7\n\n\n",
-     {"un quarto, denominatore della frazione, numero?", "hai scritto 7 guarda meglio, premi invio",
+     {"un quarto, denominatore della frazione, numero?", "hai scritto 7, guarda meglio, premi invio",
       "giusto è, 4, premi invio", "denominatore della frazione, numero?"}},
     {"fractions in demo mode",
      to_exercise(4, true),
@@ -111,9 +116,9 @@ const Case cases[] = {
     {"angles: a wrong kind, a right one, a measure without its degree sign",
      to_exercise(5),
      "x\n\n\nR\n90\n\n\n90°\n",
-     {"hai scritto ics guarda meglio, premi invio", "giusto è, erre, premi invio",
-      "questo angolo è erre, a, o?", measure_question, "hai scritto 90 guarda meglio, premi invio",
-      "giusto è, 90 gradi, premi invio", "questo angolo, misura, 90 gradi, 45 gradi, 135 gradi?",
+     {"hai scritto ics, guarda meglio, premi invio", "giusto è, R maiuscola, premi invio",
+      "questo angolo è erre, a, o?", measure_question, "hai scritto 90, guarda meglio, premi invio",
+      "giusto è, 90 simbolo dei gradi, premi invio", "questo angolo, misura, 90 gradi, 45 gradi, 135 gradi?",
       kind_question}},
     {"angles in demo mode",
      to_exercise(5, true),
@@ -127,8 +132,12 @@ const Case cases[] = {
     {"all the figures: the lettered board, a right name, a wrong one",
      to_exercise(6) + "\n",
      "quadrato\nzz\n\n\n",
-     {naming_instruction, "hai scritto zz guarda meglio, premi invio", "giusto è, triangolo, premi invio"}},
-    {"all the figures in demo mode", to_exercise(6, true) + "\n", "\n", {"quadrato, " + naming_instruction}},
+     {naming_instruction + ", figura a, bi, di", "hai scritto zeta zeta, guarda meglio, premi invio",
+      "giusto è, triangolo tutto maiuscolo, premi invio", "figura a, bi, di"}},
+    {"all the figures in demo mode",
+     to_exercise(6, true) + "\n",
+     "\n",
+     {"quadrato, " + naming_instruction + ", figura a, bi, di"}},
     {"coloured figures: a right abbreviation",
      to_exercise(5) + "R\nf\n",
      "TRI\n\n",
@@ -140,6 +149,33 @@ TEST(ReadAloud, EachScriptedRunSaysWhatAppearedAtEveryLineItWaitsFor)
     for (const Case& c : cases) {
         EXPECT_EQ(utterances_after(cp437(c.start), cp437(c.keys)), c.said) << c.what;
     }
+}
+
+// Each of the twelve figures is asked by its own letters, the labels of the
+// list in the order they stand there, whatever the screen changes around it.
+TEST(ReadAloud, EachFigureOfTheLetteredBoardIsAskedByItsLetters)
+{
+    const std::vector<std::string> asked = {"a, bi, ci, di",     "a, bi, di",      "a, elle, di",
+                                            "a, bi, elle",       "bi, e, i, acca", "effe, e, ci",
+                                            "gi, effe, i, elle", "di, gi, effe",   "acca, i, elle",
+                                            "bi, e, effe, di",   "bi, e, i, elle", "bi, e, effe, gi"};
+    const std::vector<std::string> names = {"quadrato",  "triangolo", "triangolo", "triangolo",
+                                            "romboide",  "triangolo", "quadrato",  "triangolo",
+                                            "triangolo", "trapezio",  "trapezio",  "trapezio"};
+    std::string keys = to_exercise(6) + "\n";
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const std::vector<std::string> said = utterances(cp437(keys));
+        ASSERT_FALSE(said.empty());
+        EXPECT_TRUE(said.back().ends_with(", figura " + asked[i])) << said.back();
+        keys += names[i] + "\n";
+    }
+}
+
+TEST(ReadAloud, TheEndOfTheProgramIsSaid)
+{
+    const std::vector<std::string> said = utterances("\n-\n");
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), end_utterance);
 }
 
 TEST(ReadAloud, TheTitleScreenIsSaidAtItsEnterWait)
@@ -204,7 +240,7 @@ TEST(ReadAloud, ALoneLetterOrNumberIsALabelExceptWhereAnswersStand)
     screen.print_text("HAI SCRITTO ", Ending::stay);
     screen.print_number(7, Ending::stay);
     screen.print_text(" GUARDA MEGLIO", Ending::new_line);
-    EXPECT_EQ(utterance(screen, 0), "4, hai scritto 7 guarda meglio, erre");
+    EXPECT_EQ(utterance(screen, 0), "4, hai scritto 7, guarda meglio, erre");
 }
 
 }  // namespace

@@ -1,10 +1,16 @@
-// answers_table: the table of the teacher's guide that says, for each
-// question of each exercise, which answers count. It is made by the program
-// itself (answers/answer_walk.hpp), so it cannot drift from it.
+// answers_table: what the teacher's guide says about answers, made by the
+// program itself (answers/answer_walk.hpp) so that it cannot drift from it.
+// The guide holds two generated parts, each between its markers: "regole",
+// the rules that the lines tried at every question show (what an empty line,
+// blanks, a comma, "0", a unit, an angle without "°", an abbreviation or a
+// capital do), with what a wrong answer does to points still at zero; and
+// "risposte", the table of each exercise: its questions, the answers that
+// count, what an empty line does, the points and the command words.
 //
-//   answers_table                 prints the table (Markdown)
-//   answers_table --check GUIDE   exit 1 unless GUIDE holds it between its markers
-//   answers_table --update GUIDE  writes it between GUIDE's markers
+//   answers_table                 prints both parts (Markdown)
+//   answers_table --check GUIDE   exit 1 unless GUIDE holds them between its markers
+//   answers_table --update GUIDE  writes them between GUIDE's markers
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -23,13 +29,31 @@ namespace {
 
 using namespace pelixar;
 
-constexpr std::string_view begin_marker = "<!-- risposte: inizio -->\n";
-constexpr std::string_view end_marker = "<!-- risposte: fine -->\n";
+// Each generated part of the guide stands between two comments that name it.
+std::string begin_marker(std::string_view name)
+{
+    return std::string("<!-- ").append(name).append(": inizio -->\n");
+}
+
+std::string end_marker(std::string_view name)
+{
+    return std::string("<!-- ").append(name).append(": fine -->\n");
+}
 
 // A marker as a message names it, without its line end.
-std::string_view without_line_end(std::string_view marker)
+std::string without_line_end(std::string marker)
 {
-    return marker.substr(0, marker.size() - 1);
+    marker.pop_back();
+    return marker;
+}
+
+// Appends word to text, after separator unless text is empty.
+void join(std::string& text, std::string_view separator, std::string_view word)
+{
+    if (!text.empty()) {
+        text.append(separator);
+    }
+    text.append(word);
 }
 
 std::string code(const std::string& cp437)
@@ -37,7 +61,7 @@ std::string code(const std::string& cp437)
     return std::string("`").append(cp437_to_utf8(cp437)).append("`");
 }
 
-std::string table_cell(std::string text)
+std::string table_cell(std::string_view text)
 {
     std::string escaped;
     for (const char c : text) {
@@ -49,23 +73,67 @@ std::string table_cell(std::string text)
     return escaped;
 }
 
+std::optional<Outcome> probe_outcome(const WalkedQuestion& question, Probe probe)
+{
+    for (const ProbeResult& result : question.probes) {
+        if (result.probe == probe) {
+            return result.outcome;
+        }
+    }
+    return std::nullopt;
+}
+
+// What a line does, as a cell of the table says it.
+std::string_view outcome_cell(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::counts:
+        return "vale";
+    case Outcome::wrong:
+        return "errore";
+    case Outcome::asked_again:
+        return "di nuovo";
+    case Outcome::redo:
+        return "Redo from start";
+    }
+    return "";
+}
+
+// What a line does, as the rules say it.
+std::string_view outcome_words(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::counts:
+        return "vale come la risposta giusta";
+    case Outcome::wrong:
+        return "conta un errore";
+    case Outcome::asked_again:
+        return "fa solo ripetere la domanda, senza errore,";
+    case Outcome::redo:
+        return "fa scrivere «Redo from start» e ripetere la domanda, senza errore,";
+    }
+    return "";
+}
+
 // One exercise's table, and what it says of the command words at its Enter waits.
 std::string exercise_table(const WalkedExercise& exercise)
 {
     std::ostringstream table;
     table << "### " << exercise.number << ". " << exercise.title << "\n\n"
-          << "| | domanda | risposte che valgono | punti | `*` `-` `p` `no` |\n"
-          << "| --- | --- | --- | --- | --- |\n";
+          << "| | domanda | risposte che valgono | riga vuota | punti | `*` `-` `p` `no` |\n"
+          << "| --- | --- | --- | --- | --- | --- |\n";
     int number = 0;
     for (const WalkedQuestion& question : exercise.questions) {
         std::string answers;
         for (const std::string& answer : question.answers) {
-            answers.append(answers.empty() ? "" : " ").append(code(answer));
+            join(answers, " ", code(answer));
         }
+        const Outcome empty_line = probe_outcome(question, Probe::empty_line).value_or(Outcome::counts);
         table << "| " << ++number << " | "
               << table_cell(std::string("`").append(question.question).append("`")) << " | "
-              << table_cell(answers) << " | " << (question.scores ? "sì" : "no") << " | "
-              << (question.takes_command_words ? "sì" : "no") << " |\n";
+              << table_cell(answers) << " | " << outcome_cell(empty_line) << " | "
+              << (question.scores ? "sì" : "no") << " | " << (question.takes_command_words ? "sì" : "no")
+              << " |\n";
     }
     table << "\n";
     const int waits = exercise.waits_without_words;
@@ -79,18 +147,221 @@ std::string exercise_table(const WalkedExercise& exercise)
     return table.str();
 }
 
-std::optional<std::string> answers_table()
+// A question with the exercise it belongs to and its number there (from 1).
+struct Place {
+    int exercise;
+    int number;
+    const WalkedQuestion* question;
+};
+
+// "1–3, 5": question numbers as runs.
+std::string number_runs(const std::vector<int>& numbers)
+{
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size();) {
+        std::size_t j = i;
+        while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) {
+            ++j;
+        }
+        std::string run = std::to_string(numbers[i]);
+        if (j > i) {
+            run.append(j == i + 1 ? ", " : "–").append(std::to_string(numbers[j]));
+        }
+        join(text, ", ", run);
+        i = j + 1;
+    }
+    return text;
+}
+
+std::string first_word(const std::string& text)
+{
+    return text.substr(0, text.find(' '));
+}
+
+// Where the questions of one exercise stand among those a probe was tried at:
+// the whole exercise (empty), the questions of one text or of one first word,
+// or their numbers.
+std::string where_in_exercise(const std::vector<Place>& group, const std::vector<Place>& tried)
+{
+    std::vector<Place> of_exercise;
+    std::copy_if(tried.begin(), tried.end(), std::back_inserter(of_exercise),
+                 [&](const Place& place) { return place.exercise == group.front().exercise; });
+    if (group.size() == of_exercise.size()) {
+        return {};
+    }
+    const std::string& text = group.front().question->question;
+    const auto all_alike = [&](auto key) {
+        const auto alike = [&](const Place& place) { return key(place.question->question) == key(text); };
+        return group.size() > 1 && std::all_of(group.begin(), group.end(), alike) &&
+               static_cast<std::size_t>(std::count_if(of_exercise.begin(), of_exercise.end(), alike)) ==
+                   group.size();
+    };
+    if (all_alike([](const std::string& question) { return question; })) {
+        return " alle domande `" + text + "`";
+    }
+    if (all_alike(first_word)) {
+        return " alle domande che cominciano con `" + first_word(text) + "`";
+    }
+    std::vector<int> numbers;
+    for (const Place& place : group) {
+        numbers.push_back(place.number);
+    }
+    return (numbers.size() == 1 ? " alla domanda " : " alle domande ") + number_runs(numbers);
+}
+
+// "a, b e c".
+std::string listed(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        join(text, i + 1 == items.size() ? " e " : ", ", items[i]);
+    }
+    return text;
+}
+
+// One rule: what `example` does at every question the probe was tried at.
+std::string probe_rule(const AnswerWalk& walk, Probe probe, std::string_view example)
+{
+    std::vector<Place> tried;
+    for (const WalkedExercise& exercise : walk.exercises) {
+        int number = 0;
+        for (const WalkedQuestion& question : exercise.questions) {
+            ++number;
+            if (probe_outcome(question, probe)) {
+                tried.push_back({exercise.number, number, &question});
+            }
+        }
+    }
+    if (tried.empty()) {
+        return {};
+    }
+    std::vector<Outcome> outcomes;
+    for (const Place& place : tried) {
+        const Outcome outcome = *probe_outcome(*place.question, probe);
+        if (std::find(outcomes.begin(), outcomes.end(), outcome) == outcomes.end()) {
+            outcomes.push_back(outcome);
+        }
+    }
+    std::string rule = std::string("- ").append(example).append(": ");
+    if (outcomes.size() == 1) {
+        return rule.append(outcome_words(outcomes.front()))
+            .append(" a tutte le ")
+            .append(std::to_string(tried.size()))
+            .append(tried.size() == 1 ? " domanda" : " domande")
+            .append(" dove la si è provata.\n");
+    }
+    std::string parts;
+    for (const Outcome outcome : outcomes) {
+        std::vector<std::string> whole;
+        std::vector<std::string> partly;
+        for (const WalkedExercise& exercise : walk.exercises) {
+            std::vector<Place> group;
+            std::copy_if(tried.begin(), tried.end(), std::back_inserter(group), [&](const Place& place) {
+                return place.exercise == exercise.number && *probe_outcome(*place.question, probe) == outcome;
+            });
+            if (group.empty()) {
+                continue;
+            }
+            const std::string where = where_in_exercise(group, tried);
+            if (where.empty()) {
+                whole.push_back(std::to_string(exercise.number));
+            } else {
+                partly.push_back("nell'esercizio " + std::to_string(exercise.number) + where);
+            }
+        }
+        std::vector<std::string> places;
+        if (!whole.empty()) {
+            places.push_back((whole.size() == 1 ? "in tutto l'esercizio " : "in tutti gli esercizi ") +
+                             listed(whole));
+        }
+        places.insert(places.end(), partly.begin(), partly.end());
+        join(parts, "; ", std::string(outcome_words(outcome)).append(" ").append(listed(places)));
+    }
+    return rule.append(parts).append(".\n");
+}
+
+// The score the top row shows: "PUNTI -100".
+std::string shown_points(const std::string& top_row)
+{
+    const std::size_t start = top_row.find("PUNTI");
+    if (start == std::string::npos) {
+        return {};
+    }
+    const std::size_t end = top_row.find("  ", start);
+    return top_row.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// A wrong answer at the first question of the areas, with no point yet: what
+// it takes, and the score the pupil then reads.
+std::string points_rule(const AnswerWalk& walk)
+{
+    const auto areas = std::find_if(walk.exercises.begin(), walk.exercises.end(),
+                                    [](const WalkedExercise& exercise) { return exercise.number == 2; });
+    if (areas == walk.exercises.end() || areas->questions.empty()) {
+        return {};
+    }
+    constexpr std::string_view wrong_answer = "999";
+    const std::string& keys = areas->questions.front().keys;
+    const ScreenAfter start = screen_after(keys);
+    // The score line is redrawn after the Enter that follows the report.
+    std::string typed = keys + std::string(wrong_answer) + "\n";
+    ScreenAfter wrong = screen_after(typed);
+    for (int enters = 0; enters < 3 && wrong.state.points == start.state.points; ++enters) {
+        typed += "\n";
+        wrong = screen_after(typed);
+    }
+    const int taken = static_cast<int>(start.state.points - wrong.state.points);
+    return "- una risposta sbagliata toglie " + std::to_string(taken) +
+           " punti anche da zero: alla prima domanda dell'esercizio 2 i punti sono " +
+           std::to_string(static_cast<int>(start.state.points)) + ", e dopo «" + std::string(wrong_answer) +
+           "» e Invio in alto si legge «" + shown_points(wrong.rows.front()) + "»" +
+           (wrong.state.points < 0 ? ": i punti possono scendere sotto lo zero.\n" : ".\n");
+}
+
+std::string answer_rules(const AnswerWalk& walk)
+{
+    struct Rule {
+        Probe probe;
+        std::string_view example;
+    };
+    constexpr Rule rules[] = {
+        {Probe::empty_line, "una riga vuota (solo Invio)"},
+        {Probe::leading_blank, "uno spazio prima della risposta (« triangolo», « 16»)"},
+        {Probe::trailing_blank, "uno spazio dopo la risposta («triangolo », «16 »)"},
+        {Probe::comma, "una virgola seguita da altro dopo la risposta (per esempio «16,5»)"},
+        {Probe::zero, "«0» dove la risposta è un numero"},
+        {Probe::number_word, "un numero scritto in lettere («tre»)"},
+        {Probe::with_unit, "il numero giusto seguito da una parola («16 quadretti»)"},
+        {Probe::without_degree, "la misura di un angolo senza «°» («90» invece di «90°»)"},
+        {Probe::full_name,
+         "il nome intero dove la tabella elenca solo l'inizio del nome («triangolo» invece di «tri»)"},
+        {Probe::capitalised, "un nome con la sola iniziale maiuscola («Triangolo», «Tri»)"},
+    };
+    std::string text;
+    for (const Rule& rule : rules) {
+        text += probe_rule(walk, rule.probe, rule.example);
+    }
+    return text + points_rule(walk);
+}
+
+// The guide's generated parts, each between its markers.
+struct Generated {
+    std::string_view name;
+    std::string text;
+};
+
+std::optional<std::vector<Generated>> generated_parts()
 {
     const AnswerWalk walk = walk_answers();
     if (!walk.error.empty()) {
         std::cerr << "answers_table: " << walk.error << "\n";
         return std::nullopt;
     }
-    std::string table;
+    std::string tables;
     for (const WalkedExercise& exercise : walk.exercises) {
-        table += exercise_table(exercise);
+        tables += exercise_table(exercise);
     }
-    return table;
+    return std::vector<Generated>{{"regole", answer_rules(walk)}, {"risposte", tables}};
 }
 
 std::optional<std::string> read_file(const std::string& path)
@@ -113,34 +384,49 @@ int main(int argc, char** argv)
         std::cerr << "usage: answers_table [--check GUIDE | --update GUIDE]\n";
         return 2;
     }
-    const auto table = answers_table();
-    if (!table) {
+    const auto parts = generated_parts();
+    if (!parts) {
         return 1;
     }
     if (arguments.empty()) {
-        std::cout << *table;
+        for (const Generated& part : *parts) {
+            std::cout << begin_marker(part.name) << part.text << end_marker(part.name);
+        }
         return 0;
     }
     const std::string path(arguments[1]);
     const auto guide = read_file(path);
-    const std::size_t begin = guide ? guide->find(begin_marker) : std::string::npos;
-    const std::size_t end = guide ? guide->find(end_marker) : std::string::npos;
-    if (begin == std::string::npos || end == std::string::npos || end < begin) {
-        std::cerr << "answers_table: " << path << " has no markers " << without_line_end(begin_marker)
-                  << " and " << without_line_end(end_marker) << "\n";
+    if (!guide) {
+        std::cerr << "answers_table: cannot read " << path << "\n";
         return 2;
     }
-    const std::size_t table_start = begin + begin_marker.size();
-    const std::string_view committed = std::string_view(*guide).substr(table_start, end - table_start);
+    std::string updated = *guide;
+    bool differs = false;
+    for (const Generated& part : *parts) {
+        const std::string begin = begin_marker(part.name);
+        const std::string end = end_marker(part.name);
+        const std::size_t first = updated.find(begin);
+        const std::size_t last = updated.find(end);
+        if (first == std::string::npos || last == std::string::npos || last < first) {
+            std::cerr << "answers_table: " << path << " has no markers " << without_line_end(begin) << " and "
+                      << without_line_end(end) << "\n";
+            return 2;
+        }
+        const std::size_t text_start = first + begin.size();
+        if (updated.compare(text_start, last - text_start, part.text) != 0) {
+            differs = true;
+            updated.replace(text_start, last - text_start, part.text);
+        }
+    }
     if (check) {
-        if (committed == *table) {
+        if (!differs) {
             return 0;
         }
-        std::cerr << "answers_table: the table in " << path
-                  << " differs from what the program accepts; run answers_table --update " << path << "\n";
+        std::cerr << "answers_table: what " << path
+                  << " says about answers differs from what the program accepts; run answers_table --update "
+                  << path << "\n";
         return 1;
     }
-    const std::string updated = guide->substr(0, table_start) + *table + guide->substr(end);
     if (const std::error_code error = write_whole_file(path, updated)) {
         std::cerr << "answers_table: " << path << ": " << error.message() << "\n";
         return 1;

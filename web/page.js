@@ -50,7 +50,8 @@
     // it (null) the core shows the build's line.
     const settings = new URLSearchParams(window.location.search);
     const authorText = settings.get("autore");
-    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
+    const speed = settings.get("velocita");
+    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance, speed);
 
     let core = null;
     const page = {
@@ -177,10 +178,10 @@
             voice.repeat();
         }
         if (answer.readBack) {
-            voice.sayAside(core.UTF8ToString(core._pelixar_input_read_back()));
+            voice.sayNow(core.UTF8ToString(core._pelixar_input_read_back()));
         }
         if (answer.say) {
-            voice.sayAside(answer.say);
+            voice.sayNow(answer.say);
         }
         shifted = answer.shifted;
         page.scanning = answer.scanning;
@@ -580,7 +581,7 @@
     typing.focus();
     embeddedWasm()
         .then((wasm) =>
-            createPelixarCore({ pelixarHost: { show, waitForKeys, say: (text) => voice.say(text) }, onAbort: fail, ...wasm }),
+            createPelixarCore({ pelixarHost: { show, waitForKeys, say: (text, now) => voice.say(text, now) }, onAbort: fail, ...wasm }),
         )
         .then((instance) => {
             core = instance;

@@ -1,19 +1,41 @@
 // The page's voice: it speaks the utterances the lesson hands over (the same
 // ones the headless driver prints with --voce) through the browser's speech
 // synthesis, in Italian. Off until switched on; switching on says "voce
-// attiva", switching off stops at once and says nothing. A new utterance stops
-// the one before. Without speech synthesis in the browser, switching on says
+// attiva", switching off stops at once and says nothing. The lesson's
+// utterances are queued: an Enter does not cut off the feedback being said,
+// the next screen's words follow it; repeat(), sayNow() and an utterance said
+// "now" (the end of the program) stop what is being said and what is queued.
+// The speed is a setting (?velocita=, 0.5 to 1.5 times the voice's own pace;
+// anything else keeps the pace, with a warning in the console). Without
+// speech synthesis in the browser, switching on says
 // so once in the console and the page goes on silent. A browser that speaks
 // only after the person has touched the page (?voce=1 at the title) has the
 // refused utterance said at the first key or touch, through userActed().
 "use strict";
 
+// The speed of ?velocita= (a point or a comma), or 1 when it is absent or
+// outside 0.5 to 1.5.
+function pelixarVoiceSpeed(setting) {
+    if (setting === null || setting === undefined) {
+        return 1;
+    }
+    const text = String(setting).trim().replace(",", ".");
+    const speed = /^\d+(\.\d+)?$/.test(text) ? Number(text) : NaN;
+    if (speed >= 0.5 && speed <= 1.5) {
+        return speed;
+    }
+    console.warn("pelixar: ?velocita= vuole un numero da 0.5 a 1.5");
+    return 1;
+}
+
 // synthesis and Utterance are the browser's speechSynthesis and
-// SpeechSynthesisUtterance (absent in some browsers).
-function createPelixarVoice(synthesis, Utterance) {
+// SpeechSynthesisUtterance (absent in some browsers); speedSetting is the
+// text of ?velocita=, or null.
+function createPelixarVoice(synthesis, Utterance, speedSetting = null) {
     const switchedOnWords = "voce attiva";
-    // A little slower than the synthesiser's own pace, for young readers.
-    const rate = 0.9;
+    // A little slower than the synthesiser's own pace, for young readers, at
+    // speed 1.
+    const rate = 0.9 * pelixarVoiceSpeed(speedSetting);
     const canSpeak = Boolean(synthesis && Utterance);
     let on = false;
     let warned = false;
@@ -25,11 +47,15 @@ function createPelixarVoice(synthesis, Utterance) {
         return voices.find((voice) => /^it\b/i.test(voice.lang ?? "")) ?? null;
     }
 
-    function speak(text) {
+    // The browser's synthesis queues what it is given; interrupting empties
+    // its queue first.
+    function speak(text, interrupting) {
         if (!canSpeak) {
             return;
         }
-        synthesis.cancel();
+        if (interrupting) {
+            synthesis.cancel();
+        }
         const utterance = new Utterance(text);
         utterance.onerror = (event) => {
             if (event.error === "not-allowed") {
@@ -49,31 +75,30 @@ function createPelixarVoice(synthesis, Utterance) {
         get on() {
             return on;
         },
-        // The utterance of the screen: spoken when the voice is on, kept for
-        // repeat() either way.
-        say(text) {
+        // The utterance of the screen: spoken after what is being said when
+        // the voice is on, or at once when `now`; kept for repeat() either way.
+        say(text, now = false) {
             lastUtterance = text;
             if (on) {
-                speak(text);
+                speak(text, now);
             }
         },
-        // Words said at once when the voice is on, which repeat() does not
-        // say again: a key's name while scanning, the line typed read back.
-        sayAside(text) {
-            if (on && text) {
-                speak(text);
+        // Words said at once, not kept for repeat() (the typed line read back).
+        sayNow(text) {
+            if (on) {
+                speak(text, true);
             }
         },
         userActed() {
             if (on && refused !== null) {
                 const text = refused;
                 refused = null;
-                speak(text);
+                speak(text, true);
             }
         },
         repeat() {
             if (on && lastUtterance) {
-                speak(lastUtterance);
+                speak(lastUtterance, true);
             }
         },
         switchOn() {
@@ -85,7 +110,7 @@ function createPelixarVoice(synthesis, Utterance) {
                 warned = true;
                 console.warn("pelixar: il browser non ha la sintesi vocale, la voce resta muta");
             }
-            speak(switchedOnWords);
+            speak(switchedOnWords, true);
         },
         switchOff() {
             if (!on) {

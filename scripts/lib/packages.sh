@@ -12,9 +12,18 @@ ensure_packages() {
     if [ ${#missing[@]} -eq 0 ]; then
         return 0
     fi
-    echo "Installing: ${missing[*]}"
+    echo "Installo / Installing: ${missing[*]}"
     local as_root=()
     if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null; then
+            cat >&2 <<MESSAGE
+Mancano dei pacchetti e sudo non c'è: installarli come amministratore (root) con
+    su -c 'apt-get install ${missing[*]}'
+e poi dare di nuovo questo comando.
+(Packages are missing and sudo is not installed: install them as root with the line above.)
+MESSAGE
+            exit 1
+        fi
         as_root=(sudo)
     fi
     export DEBIAN_FRONTEND=noninteractive
@@ -23,22 +32,30 @@ ensure_packages() {
 }
 
 # What building the tutor needs; the window's voice is espeak-ng's library,
-# with its Italian voice in espeak-ng-data; the worksheets are drawn with cairo
-# in the DejaVu typeface.
+# with its Italian voice in espeak-ng-data, and keeps ALSA's own messages off
+# the terminal through libasound2-dev; the worksheets are drawn with cairo in
+# the DejaVu typeface.
 build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-dev libespeak-ng-dev espeak-ng-data
-    libcairo2-dev fonts-dejavu-core)
+    libasound2-dev libcairo2-dev fonts-dejavu-core)
 # What the tests need besides: GoogleTest, a virtual X display to type at and
-# take pictures of (with key repeat switched on by xset), the checks of the
-# desktop entry, the AppStream metadata, the manual pages and the Debian
-# package (lintian), the static analysis, the worksheets' pages read back
-# (poppler-utils) and the faults injected into the driver's writes (strace).
+# take pictures of (with key repeat switched on by xset, and a core font for
+# SDL's message boxes, which a bare X server lacks, and xwininfo to find
+# them), the checks of the desktop entry, the AppStream metadata, the manual
+# pages and the Debian package (lintian), the static analysis, the
+# worksheets' pages read back (poppler-utils), the faults injected into the
+# driver's writes (strace), and Python for the class server's tests.
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy
-    poppler-utils strace)
+    poppler-utils strace xfonts-base x11-utils python3)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, and python3, which writes the
 # one-file page), and what its test needs.
 web_packages=(emscripten python3)
+# What making the Debian package needs besides: dpkg-shlibdeps (dpkg-dev) and
+# file compute its dependencies, and the web page it carries is built with
+# emscripten (web_packages). The teacher's guide gives this list to
+# install with su -c where sudo is missing; a test holds the two together.
+package_packages=("${build_packages[@]}" dpkg-dev file "${web_packages[@]}")
 # The browser test drives Chromium from Node.js and takes its one npm package
 # with npm, which Debian packs apart from Node.js (a Node.js that brings its own
 # npm conflicts with that package, so it is asked for only when npm is missing).
@@ -49,4 +66,20 @@ fi
 
 build_jobs() {
     nproc 2>/dev/null || echo 2
+}
+
+# fresh_build_folder FOLDER: removes FOLDER when CMake made it for another
+# place (a folder copied from another computer, or the project moved), which
+# CMake would refuse to build in; it is made again from nothing.
+fresh_build_folder() {
+    local folder=$1 cache=$1/CMakeCache.txt
+    [ -f "$cache" ] || return 0
+    local made_in made_for
+    made_in=$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$cache")
+    made_for=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")
+    if [ "$made_in" != "$(cd "$folder" && pwd -P)" ] || [ "$made_for" != "$(pwd -P)" ]; then
+        echo "La cartella $folder è stata preparata altrove: la rifaccio da capo."
+        echo "($folder was made elsewhere: building it again from the start.)"
+        rm -rf "$folder"
+    fi
 }

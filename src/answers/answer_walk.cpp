@@ -135,6 +135,17 @@ bool is_enter_wait(const Moment& moment)
     return false;
 }
 
+bool is_single_character(std::string_view piece)
+{
+    return decode_utf8(piece).length == piece.size();
+}
+
+// The board's corners and middles are named by capital letters.
+bool is_vertex_letter(char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
 // The question as the pupil reads it, its rows joined by " · ": rows 20 to 22
 // where questions stand, and where the answer is typed elsewhere (beside a
 // label or a division), that row up to the cursor first. There the vertex
@@ -148,10 +159,16 @@ std::string question_text(const Moment& moment)
         const std::vector<std::string> pieces =
             row_pieces(std::string_view(row).substr(0, bytes_before_column(row, moment.cursor.column)));
         for (std::size_t i = 0; i < pieces.size(); ++i) {
-            const bool single_character = decode_utf8(pieces[i]).length == pieces[i].size();
-            if (!single_character || i + 1 == pieces.size()) {
-                join(line, " ", pieces[i]);
+            const bool last = i + 1 == pieces.size();
+            if (is_single_character(pieces[i]) && !last) {
+                continue;
             }
+            // A vertex letter may stand one blank before a label ("E FEC").
+            std::string_view piece = pieces[i];
+            if (last && piece.size() > 2 && is_vertex_letter(piece.front()) && piece[1] == ' ') {
+                piece.remove_prefix(2);
+            }
+            join(line, " ", piece);
         }
         if (!line.empty()) {
             parts.push_back(line);
@@ -160,8 +177,7 @@ std::string question_text(const Moment& moment)
     for (const int row : {20, 21, 22}) {
         std::string line;
         for (const std::string& piece : row_pieces(row_at(moment, row))) {
-            const bool single_character = decode_utf8(piece).length == piece.size();
-            if (!single_character || moment.cursor.row >= 20) {
+            if (!is_single_character(piece) || moment.cursor.row >= 20) {
                 join(line, " ", piece);
             }
         }
@@ -233,18 +249,28 @@ std::vector<std::string> candidates(const LessonState& before, const LessonState
 // A wrong answer at every question: no expected text or number is this.
 constexpr std::string_view wrong_answer = "999";
 
-enum class Outcome { counts, wrong, asked_again };
+constexpr std::string_view redo_message = "Redo from start";
 
 struct Tried {
     Outcome outcome;
     bool scores;
 };
 
+int redo_count(const Moment& moment)
+{
+    return static_cast<int>(std::count_if(moment.rows.begin(), moment.rows.end(), [](const std::string& row) {
+        return row.find(redo_message) != std::string::npos;
+    }));
+}
+
 Tried try_answer(const std::string& keys, const Moment& at, const std::string& answer)
 {
     const Moment after = run_keys(keys + answer + "\n");
     if (after.state.errors > at.state.errors) {
         return {Outcome::wrong, false};
+    }
+    if (!after.ended && redo_count(after) > redo_count(at)) {
+        return {Outcome::redo, false};
     }
     const bool same_question = !after.ended && after.cursor == at.cursor &&
                                without_typed_text(after, at.cursor) == without_typed_text(at, at.cursor);
@@ -257,6 +283,66 @@ Tried try_answer(const std::string& keys, const Moment& at, const std::string& a
 bool takes_command_words(const std::string& keys)
 {
     return run_keys(keys + "p\n").state.demo_mode == 1;
+}
+
+constexpr std::string_view figure_names[] = {"TRIANGOLO", "QUADRATO", "ROMBOIDE", "TRAPEZIO"};
+constexpr char degree_sign = '\xF8';  // "°" in code page 437
+
+bool is_number(std::string_view text)
+{
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// The full figure name of which answer is a shorter beginning, in its case.
+std::optional<std::string> full_name_of(const std::string& answer)
+{
+    for (const std::string_view name : figure_names) {
+        const std::string capital = upper(answer);
+        if (capital.size() < name.size() && name.starts_with(capital)) {
+            const bool small = answer == lower(answer);
+            return small ? lower(std::string(name)) : std::string(name);
+        }
+    }
+    return std::nullopt;
+}
+
+struct ProbeLine {
+    Probe probe;
+    std::string line;
+};
+
+// The probes for a question whose first answer that counts is `answer`.
+std::vector<ProbeLine> probe_lines(const std::string& answer)
+{
+    std::vector<ProbeLine> lines = {
+        {Probe::empty_line, ""},
+        {Probe::leading_blank, " " + answer},
+        {Probe::trailing_blank, answer + " "},
+        {Probe::comma, answer + ",5"},
+    };
+    if (is_number(answer)) {
+        if (answer != "0") {
+            lines.push_back({Probe::zero, "0"});
+        }
+        lines.push_back({Probe::number_word, "tre"});
+        lines.push_back({Probe::with_unit, answer + " quadretti"});
+    }
+    if (answer.size() > 1 && answer.back() == degree_sign && is_number(answer.substr(0, answer.size() - 1))) {
+        lines.push_back({Probe::without_degree, answer.substr(0, answer.size() - 1)});
+    }
+    if (const auto name = full_name_of(answer); name && answer.size() > 1) {
+        lines.push_back({Probe::full_name, *name});
+    }
+    const bool is_word = answer.size() > 1 && std::all_of(answer.begin(), answer.end(),
+                                                          [](unsigned char c) { return std::isalpha(c); });
+    if (is_word) {
+        std::string capitalised = lower(answer);
+        capitalised.front() =
+            static_cast<char>(std::toupper(static_cast<unsigned char>(capitalised.front())));
+        lines.push_back({Probe::capitalised, capitalised});
+    }
+    return lines;
 }
 
 // One exercise from the menu, in demo mode off, to the menu again.
@@ -285,7 +371,7 @@ WalkedExercise walk_exercise(const Exercise& exercise, const std::vector<std::st
             continue;
         }
         const Moment after_wrong = run_keys(keys + std::string(wrong_answer) + "\n");
-        WalkedQuestion question{question_text(at), {}, false, takes_command_words(keys), at.state};
+        WalkedQuestion question{question_text(at), {}, false, takes_command_words(keys), at.state, keys, {}};
         for (const std::string& answer : candidates(at.state, after_wrong.state)) {
             const Tried tried = try_answer(keys, at, answer);
             if (tried.outcome == Outcome::counts) {
@@ -298,6 +384,10 @@ WalkedExercise walk_exercise(const Exercise& exercise, const std::vector<std::st
                 std::string("no answer counts at \"").append(question.question).append("\" of exercise ") +
                 std::to_string(exercise.number);
             return walked;
+        }
+        for (ProbeLine& line : probe_lines(question.answers.front())) {
+            const Outcome outcome = try_answer(keys, at, line.line).outcome;
+            question.probes.push_back({line.probe, std::move(line.line), outcome});
         }
         keys += question.answers.front() + "\n";
         walked.questions.push_back(std::move(question));
@@ -318,6 +408,12 @@ AnswerWalk walk_answers()
         }
     }
     return walk;
+}
+
+ScreenAfter screen_after(std::string_view keys)
+{
+    Moment moment = run_keys(keys);
+    return {std::move(moment.rows), moment.state};
 }
 
 }  // namespace pelixar

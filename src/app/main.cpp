@@ -1,9 +1,18 @@
 // pelixar: the tutor in its window.
 //
-//   pelixar [--autore TEXT] [--finestra] [--voce] [--scansione] [--passo MS]
+//   pelixar [--autore TEXT] [--finestra] [--voce] [--velocita N] [--scansione] [--passo MS]
+//   pelixar --pagina FOLDER [--autore TEXT] [--voce] [--scansione]
 //   pelixar --help | --version
 //
 // --voce (--voice) starts with the voice on, which F2 switches on and off.
+// --velocita N (--speed) sets the voice's pace, N from 0.5 to 1.5 times its own.
+// --pagina (--page) starts no window: it writes the one-file web page,
+// pelixar.html, into FOLDER (a USB stick) with the other options inside it, so
+// that the page opened there with a double click starts with them.
+//
+// Started from the desktop's menu, with standard error going to no terminal,
+// the program also shows in a message box why it cannot start (a refused
+// option, a window the display does not open) and why the voice is silent.
 //
 // With PELIXAR_REPORT_FIRST_FRAME=1 in the environment it also writes to
 // standard error, once, "pelixar: first frame N ms after start", N being the
@@ -15,6 +24,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -30,12 +40,15 @@
 #include <utility>
 
 #include "app/command_line.hpp"
+#include "app/usb_page.hpp"
 #include "frontend/input_model.hpp"
+#include "frontend/sdl_message_box.hpp"
 #include "frontend/sdl_voice.hpp"
 #include "frontend/sdl_window.hpp"
 #include "lesson/lesson.hpp"
 #include "lesson/read_aloud.hpp"
 #include "lesson/start_up.hpp"
+#include "screen/cp437.hpp"
 
 namespace {
 
@@ -84,11 +97,29 @@ struct Options {
     pelixar::WindowStart start = pelixar::WindowStart::full_screen;
     std::optional<std::string> author_line;  // code page 437
     bool voice = false;
-    bool scanning = false;
-    int scan_step_ms = 1200;
+    double voice_speed = 1.0;
+    std::optional<std::string> page_folder;  // --pagina
+    bool scanning = false;                   // --scansione, in the window or inside the page
+    int scan_step_ms = 1200;                 // --passo
 };
 
 using pelixar::Refusal;
+
+// --velocita: a factor of the voice's pace, with a point or a comma.
+Refusal set_voice_speed(Options& options, std::string_view value)
+{
+    std::string number(value);
+    std::replace(number.begin(), number.end(), ',', '.');
+    double speed = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), speed);
+    const pelixar::SpeedRange range = pelixar::speed_range;
+    if (error != std::errc{} || end != number.data() + number.size() || !(speed >= range.slowest) ||
+        !(speed <= range.fastest)) {
+        return "--velocita vuole un numero da 0.5 a 1.5";
+    }
+    options.voice_speed = speed;
+    return std::nullopt;
+}
 
 // Each option in the order --help lists it.
 constexpr pelixar::CommandOption<Options> options_table[] = {
@@ -100,7 +131,12 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
      }},
     {"--voce", "--voice", "", "con la voce, che legge le domande (F2 la accende e la spegne)",
      pelixar::switch_on<&Options::voice>},
-    {"--scansione", "--scanning", "", "con la scansione a un sensore: Spazio, Invio o un clic scelgono",
+    {"--velocita", "--speed", "N", "la velocità della voce, da 0.5 a 1.5 (di solito 1)", set_voice_speed},
+    {"--pagina", "--page", "CARTELLA",
+     "scrive nella CARTELLA (una chiavetta USB) la pagina pelixar.html con le altre opzioni, senza finestra",
+     pelixar::keep_value<&Options::page_folder>},
+    {"--scansione", "--scanning", "",
+     "con la scansione a un sensore: Spazio, Invio o un clic scelgono (anche nella pagina di --pagina)",
      pelixar::switch_on<&Options::scanning>},
     {"--passo", "--step", "MS", "il passo della scansione, in millisecondi (da 300 a 20000; 1200)",
      [](Options& options, std::string_view value) -> Refusal {
@@ -160,6 +196,26 @@ private:
     std::optional<std::chrono::steady_clock::time_point> enter_at_;
 };
 
+// --pagina: the page with the settings, or why it could not be written.
+int write_page(const Options& options)
+{
+    pelixar::PageSettings settings;
+    if (options.author_line) {
+        // The line as ?autore= takes it: the rule gives the same line again.
+        settings.author_text = pelixar::cp437_to_utf8(*options.author_line);
+    }
+    settings.voice = options.voice;
+    settings.scanning = options.scanning;
+    const pelixar::PageWritten written =
+        pelixar::write_usb_page("/proc/self/exe", *options.page_folder, settings);
+    if (!written.problem.empty()) {
+        std::cerr << "pelixar: --pagina: " << written.problem << "\n";
+        return 1;
+    }
+    std::cout << "Scritta la pagina " << written.path << ": si apre con un doppio clic.\n";
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,12 +225,16 @@ int main(int argc, char** argv)
     if (const auto problem =
             pelixar::read_command_line("pelixar", std::span(options_table), arguments, options)) {
         std::cerr << "pelixar: " << *problem << "\n";
+        pelixar::tell_teacher("Pelixar non può partire:\n\n" + *problem);
         return 2;
     }
     if (const auto answer = pelixar::answer_instead_of_running(options.action, "pelixar", PELIXAR_VERSION,
                                                                purpose, std::span(options_table))) {
         std::cout << *answer;
         return 0;
+    }
+    if (options.page_folder) {
+        return write_page(options);
     }
     try {
         FrameReports* reports = nullptr;
@@ -186,8 +246,9 @@ int main(int argc, char** argv)
         FrameReports frame_reports(window);
         reports = &frame_reports;
         // Made after the window, so that it is silenced before SDL shuts down.
-        pelixar::SdlVoice voice;
+        pelixar::SdlVoice voice(options.voice_speed);
         window.use_voice(voice);
+        window.read_back_with(pelixar::read_back_utterance);
         if (options.scanning) {
             window.scan(options.scan_step_ms);
         }
@@ -200,11 +261,18 @@ int main(int argc, char** argv)
         if (options.author_line) {
             lesson.author_line = *options.author_line;
         }
-        pelixar::run_program(lesson);
+        try {
+            pelixar::run_program(lesson);
+        } catch (const pelixar::ProgramEnd&) {
+            voice.say_to_the_end(std::string(pelixar::end_utterance));
+            throw;
+        }
     } catch (const pelixar::ProgramEnd&) {
         return 0;
     } catch (const pelixar::WindowError& error) {
         std::cerr << "pelixar: cannot open a window: " << error.what() << "\n";
+        pelixar::tell_teacher(std::string("Pelixar non riesce ad aprire la sua finestra:\n\n") +
+                              error.what());
         return 1;
     }
 }

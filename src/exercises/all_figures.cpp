@@ -3,6 +3,7 @@
 // full beside their labels, a numeric pause, and then the coloured-figure
 // stage, which ends in the menu. A right name here scores nothing.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "board/board.hpp"
@@ -41,7 +42,7 @@ constexpr std::array<LabelledFigure, 12> labelled_figures = {{
 
 constexpr int labels_column = 25;
 
-// 70 characters: the first 40 fill row 21 and the rest stand on row 22.
+// 70 characters: the first 40 fill the answer row and the rest stand on the question row.
 constexpr std::string_view naming_instruction =
     "SCRIVI I NOMI DELLE FIGURE :TRIANGOLO,   TRAPEZIO, ROMBOIDE , QUADRATO";
 
@@ -70,15 +71,32 @@ void label_vertices(Lesson& lesson)
     }
 }
 
-// One naming question at the answer field of the next label row; returns when
-// the figure is named right or demo mode has written its name.
-void ask_label_name(Lesson& lesson, std::string_view capital_name, std::string_view small_name)
+// "FIGURA A, B, D" for the label "ABD": the figure's letters one by one, with
+// a pause between them, for the voice.
+std::string figure_by_its_letters(std::string_view label)
 {
+    std::string words = "FIGURA ";
+    for (std::size_t i = 0; i < label.size(); ++i) {
+        words += i == 0 ? "" : ", ";
+        words += label[i];
+    }
+    return words;
+}
+
+// One naming question at the answer field of the next label row; returns when
+// the figure is named right or demo mode has written its name. The voice is
+// told which figure is asked: on the screen only the answer field's place,
+// beside its label, says so.
+void ask_label_name(Lesson& lesson, const LabelledFigure& figure)
+{
+    const std::string_view capital_name = figure.capital_name;
+    const std::string_view small_name = figure.small_name;
     LessonState& state = lesson.state;
     state.label_row += 1;
-    print_at(lesson, 21, 1, naming_instruction);
+    print_at(lesson, answer_row, 1, naming_instruction);
     for (;;) {
         show_help_line(lesson);
+        lesson.keyboard.announce(figure_by_its_letters(figure.label));
         read_at(lesson, answer_field(lesson), "");
         if (state.demo_mode == 1) {
             move_to_answer_field(lesson);
@@ -120,7 +138,7 @@ Entry run_all_figures(Lesson& lesson)
     lesson.state.label_row = 5;
     lesson.state.label_column = 30;
     for (const LabelledFigure& figure : labelled_figures) {
-        ask_label_name(lesson, figure.capital_name, figure.small_name);
+        ask_label_name(lesson, figure);
     }
 
     finish_figure_step(lesson);

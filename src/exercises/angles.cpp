@@ -44,7 +44,7 @@ constexpr const AngleKind& kind_of(AngleType kind)
 enum class MeasureOutcome { answered, coloured_figures };
 
 const std::string kind_prompt = std::string("questo angolo ") + e_grave + "  R  *  A  * O ? ";
-// Its first 40 characters fill row 21, so the degrees are offered on row 22.
+// Its first 40 characters fill the answer row, so the degrees are offered on the question row.
 const std::string measure_prompt = std::string("questo angolo     misura") + repeat_char(16, ' ') + "90" +
                                    degree_sign + " * 45" + degree_sign + " * 135" + degree_sign + " ? ";
 
@@ -56,17 +56,17 @@ void ask_angle_kind(Lesson& lesson)
     print_at(lesson, 16, 26, "o = ottuso    ");
     for (;;) {
         show_help_line(lesson);
-        read_at(lesson, {21, 1}, kind_prompt);
+        read_at(lesson, answer_start, kind_prompt);
         if (state.demo_mode == 1) {
-            clear_text_line(lesson, 21);
-            print_at(lesson, 21, 1, std::string("questo angolo ") + e_grave + " ", Ending::stay);
+            clear_text_line(lesson, answer_row);
+            print_at(lesson, answer_row, 1, std::string("questo angolo ") + e_grave + " ", Ending::stay);
             lesson.screen.print_text(state.expected_text, Ending::new_line);
             wait_for_enter(lesson, wait_beside_help);
             return;
         }
         if (state.answer == state.expected_text || state.answer == state.expected_text_lower) {
             award_points(lesson);
-            clear_text_line(lesson, 21);
+            clear_text_line(lesson, answer_row);
             state.angles_recognised += 1;
             print_number_at(lesson, 6, 26, state.angles_recognised);
             return;
@@ -96,15 +96,15 @@ MeasureOutcome ask_angle_measure(Lesson& lesson)
     print_at(lesson, 16, 26, std::string(" ottuso=135") + degree_sign + " ");
     for (;;) {
         show_help_line(lesson);
-        read_at(lesson, {21, 1}, measure_prompt);
+        read_at(lesson, answer_start, measure_prompt);
         work_out_expected_measure(state);
         if (state.answer == "f" || state.answer == "F") {
             return MeasureOutcome::coloured_figures;
         }
         if (state.demo_mode == 1) {
             clear_text_line(lesson, question_row);
-            clear_text_line(lesson, 21);
-            print_at(lesson, 21, 1, "Questo angolo     misura ", Ending::stay);
+            clear_text_line(lesson, answer_row);
+            print_at(lesson, answer_row, 1, "Questo angolo     misura ", Ending::stay);
             lesson.screen.print_text(state.expected_measure, Ending::new_line);
             wait_for_enter(lesson, wait_beside_help);
             clear_text_line(lesson, question_row);
@@ -115,7 +115,7 @@ MeasureOutcome ask_angle_measure(Lesson& lesson)
         }
         if (state.answer == state.expected_measure) {
             award_points(lesson);
-            clear_text_line(lesson, 21);
+            clear_text_line(lesson, answer_row);
             clear_text_line(lesson, question_row);
             print_number_at(lesson, 6, 26, state.angles_recognised);
             return MeasureOutcome::answered;
@@ -136,8 +136,8 @@ MeasureOutcome ask_about_angle(Lesson& lesson, const AngleKind& kind)
 
 void close_angles(Lesson& lesson)
 {
-    // Columns 38 to 40 of row 21 are left as they are.
-    print_at(lesson, 21, 1, repeat_char(37, ' '));
+    // Columns 38 to 40 of the answer row are left as they are.
+    print_at(lesson, answer_row, 1, repeat_char(37, ' '));
     read_enter_prompt(lesson, question_start);
     lesson.screen.clear_screen();
 }

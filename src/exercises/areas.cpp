@@ -40,11 +40,11 @@ void show_hints(Lesson& lesson)
     print_at(lesson, 10, 23, "2 MEZZI=1 QUADRATO");
 }
 
-// The question on row 21 and the sentence demo mode would show for it.
+// The question on the answer row and the sentence demo mode would show for it.
 void write_question(Lesson& lesson)
 {
     LessonState& state = lesson.state;
-    print_at(lesson, 21, 1, "AREA DELLA FIGURA ", Ending::stay);
+    print_at(lesson, answer_row, 1, "AREA DELLA FIGURA ", Ending::stay);
     lesson.screen.print_number(state.figure_number, Ending::stay);
     lesson.screen.print_text(" ? ", Ending::new_line);
     state.demo_text = "AREA FIG. " + number_text(state.figure_number) + " MISURA " +
@@ -65,10 +65,10 @@ void ask_area(Lesson& lesson)
     label_figure(lesson);
     show_hints(lesson);
     clear_text_line(lesson, question_row);
-    clear_text_line(lesson, 21);
+    clear_text_line(lesson, answer_row);
     const Answered answered = ask_number(lesson, {
                                                      .write = [&] { write_question(lesson); },
-                                                     .answer_at = {21, 25},
+                                                     .answer_at = {answer_row, 25},
                                                      .prompt = " ",
                                                      .retry = Retry::on_zero,
                                                      .show_answer = [&] { show_demo_area(lesson); },

@@ -52,7 +52,7 @@ void show_height_line(Lesson& lesson, const PieceLines& piece)
 // The question row: the name of the line and the figure number.
 void write_question(Lesson& lesson, const char* line_name)
 {
-    print_at(lesson, 21, 1, line_name, Ending::stay);
+    print_at(lesson, answer_row, 1, line_name, Ending::stay);
     lesson.screen.print_text(" DELLA FIGURA ", Ending::stay);
     lesson.screen.print_number(lesson.state.figure_number, Ending::stay);
 }
@@ -93,7 +93,7 @@ void ask_base_and_height(Lesson& lesson, const PieceLines& piece)
     label_figure(lesson);
     show_base_line(lesson, piece);
     ask_measure(lesson, piece.base, Retry::on_empty_line, 6, [] {});
-    clear_text_line(lesson, 21);
+    clear_text_line(lesson, answer_row);
     label_figure(lesson);
     ask_measure(lesson, piece.height, Retry::on_zero, 0, [&] { show_height_line(lesson, piece); });
 }

@@ -58,8 +58,8 @@ constexpr std::array<FigureStep, 12> figure_steps = {{
     {{{erase_g_f, line_b_d, line_f_e}}, 3, {100, 110}, "TRAP", "trap"},                       // DFIL
 }};
 
-// 27 blanks, "invio" and 44 blanks: row 21 blanked but for "invio" at columns
-// 28 to 32, and row 22 up to column 36.
+// 27 blanks, "invio" and 44 blanks: the answer row blanked but for "invio" at
+// columns 28 to 32, and the question row up to column 36.
 const std::string pause_prompt = repeat_char(27, ' ') + "invio" + repeat_char(44, ' ');
 
 // The lines of the seven pieces inside the white square, all white: the cuts,
@@ -122,7 +122,7 @@ void finish_figure_step(Lesson& lesson)
         ask_figure_name(lesson);
         return;
     }
-    lesson.screen.move_cursor(21, 1);
+    lesson.screen.move_cursor(answer_start.row, answer_start.column);
     read_number(lesson.screen, lesson.keyboard, pause_prompt, QuestionMark::no);
 }
 

@@ -57,13 +57,13 @@ void write_hidden_label(Lesson& lesson, const FractionEntry& entry)
     lesson.screen.print_text("/    ", Ending::new_line);
 }
 
-// A stage A question about one part of the fraction, asked on row 21.
+// A stage A question about one part of the fraction, asked on the answer row.
 void ask_fraction_part(Lesson& lesson, const char* part, std::string_view prompt, Retry retry, float value)
 {
     ask_number(lesson, {
                            .write =
                                [&] {
-                                   print_at(lesson, 21, 1, part, Ending::stay);
+                                   print_at(lesson, answer_row, 1, part, Ending::stay);
                                    lesson.screen.print_text(" DELLA FRAZIONE ", Ending::new_line);
                                },
                            .answer_at = question_start,
@@ -81,10 +81,10 @@ void ask_fraction(Lesson& lesson, const FractionEntry& entry)
 {
     // The state shows the numerator as the expected value from here on.
     lesson.state.expected_value = entry.numerator;
-    clear_text_line(lesson, 21);
+    clear_text_line(lesson, answer_row);
     write_label(lesson, entry);
     ask_fraction_part(lesson, "NUMERATORE", "NUMERO  ?   ", Retry::on_empty_line, entry.numerator);
-    clear_text_line(lesson, 21);
+    clear_text_line(lesson, answer_row);
     write_label(lesson, entry);
     ask_fraction_part(lesson, "DENOMINATORE", "NUMERO ?  ", Retry::on_zero, entry.denominator);
 }
@@ -185,12 +185,12 @@ void fractions_of_64(Lesson& lesson)
 // silently. An Enter wait with no help line written first ends the entry.
 void ask_denominator(Lesson& lesson, const FractionEntry& entry)
 {
-    clear_text_line(lesson, 21);
+    clear_text_line(lesson, answer_row);
     ask_number(lesson, {
                            .write =
                                [&] {
                                    write_hidden_label(lesson, entry);
-                                   print_at(lesson, 21, 1, "DENOMINATORE", Ending::stay);
+                                   print_at(lesson, answer_row, 1, "DENOMINATORE", Ending::stay);
                                    lesson.screen.print_text(" DELLA FRAZIONE", Ending::new_line);
                                },
                            .answer_at = {entry.label_row, entry.label_column + 4},

@@ -1,34 +1,56 @@
 #include "frontend/sdl_voice.hpp"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <thread>
+#include <utility>
+
+#include "frontend/sdl_message_box.hpp"
 
 namespace pelixar {
 
 namespace {
 
 constexpr const char* switched_on_words = "voce attiva";
-// Words a minute: a little slower than the synthesiser's own pace, for young
-// readers.
+// Words a minute at speed 1: a little slower than the synthesiser's own pace,
+// for young readers.
 constexpr int speaking_rate = 150;
 // After the last samples have left SDL's queue the device still holds one
 // buffer; it is closed only once that has played.
 constexpr auto last_buffer_time = std::chrono::milliseconds(150);
 constexpr auto drain_check_period = std::chrono::milliseconds(20);
+// How long the end of the program waits for its words to be said.
+constexpr auto end_words_time = std::chrono::seconds(6);
 
 void report_silence(const std::string& reason)
 {
     std::cerr << "pelixar: " << reason << ", la voce resta muta" << std::endl;
+    // Once, so that a voice switched on again does not ask for another click;
+    // from a thread of its own, so that the lesson goes on while it shows.
+    static std::atomic_flag told = ATOMIC_FLAG_INIT;
+    if (!told.test_and_set()) {
+        std::thread([text =
+                         "La voce resta muta: " + reason +
+                         ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo."] {
+            tell_teacher(text);
+        }).detach();
+    }
 }
 
 std::string espeak_message(espeak_ng_STATUS status)
@@ -38,62 +60,16 @@ std::string espeak_message(espeak_ng_STATUS status)
     return message;
 }
 
-}  // namespace
+// ALSA writes its own lines to standard error when it finds no sound card,
+// before SDL reports the failure; the voice says it in one line of its own.
+void quiet_alsa(const char* /*file*/, int /*line*/, const char* /*function*/, int /*error*/,
+                const char* /*format*/, ...)
+{
+}
 
-// The thread that synthesises and plays. It alone calls espeak-ng and opens
-// and closes the audio device; the lesson's thread only posts texts to it.
-struct SdlVoice::Speaker {
-    Speaker() : thread([this] { run(); }) {}
-    Speaker(const Speaker&) = delete;
-    Speaker& operator=(const Speaker&) = delete;
-    ~Speaker()
-    {
-        {
-            const std::lock_guard lock(mutex);
-            quitting = true;
-        }
-        ++generation;
-        wake.notify_one();
-        thread.join();
-    }
-
-    // An empty text stops what is being said.
-    void post(std::string text)
-    {
-        {
-            const std::lock_guard lock(mutex);
-            speaking = !text.empty();
-            pending = std::move(text);
-        }
-        // A synthesis under way sees the new generation and stops.
-        ++generation;
-        wake.notify_one();
-    }
-
-    void run();
-    bool start_synthesiser();
-    bool open_device();
-    void close_device();
-    void play(const std::string& text, std::uint64_t of_generation);
-    void wait_until_played();
-    static int on_samples(short* samples, int count, espeak_EVENT* events);
-
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::optional<std::string> pending;
-    bool quitting = false;
-    std::atomic<bool> speaking{false};  // from a text posted until it has played
-    std::atomic<std::uint64_t> generation{0};
-    // Touched by the thread alone.
-    SDL_AudioDeviceID device = 0;
-    int sample_rate = 22050;
-    std::uint64_t playing = 0;
-    bool silent = false;
-    // Last, so that it starts once everything it uses exists.
-    std::thread thread;
-};
-
-bool SdlVoice::Speaker::start_synthesiser()
+// Starts espeak-ng's Italian voice; false, said on standard error, when it
+// cannot.
+bool start_synthesiser(int words_a_minute)
 {
     espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
@@ -109,11 +85,104 @@ bool SdlVoice::Speaker::start_synthesiser()
         report_silence("la sintesi vocale italiana non si avvia (" + espeak_message(status) + ")");
         return false;
     }
-    espeak_ng_SetParameter(espeakRATE, speaking_rate, 0);
-    espeak_SetSynthCallback(on_samples);
-    sample_rate = espeak_ng_GetSampleRate();
+    espeak_ng_SetParameter(espeakRATE, words_a_minute, 0);
     return true;
 }
+
+bool report_voice_start()
+{
+    const char* setting = std::getenv("PELIXAR_REPORT_VOICE_START");
+    return setting != nullptr && std::string_view(setting) == "1";
+}
+
+}  // namespace
+
+// The thread that plays. The synthesiser is started before it, on the
+// caller's thread; after that the thread alone calls espeak-ng and opens and
+// closes the audio device, and the caller only posts texts to it.
+//
+// Every interruption moves the generation on, under the lock, together with
+// the queue it empties: a text is always taken with the generation it was
+// posted in, and samples of an older generation are dropped.
+struct SdlVoice::Speaker {
+    explicit Speaker(int rate) : sample_rate(rate), thread([this] { run(); }) {}
+    Speaker(const Speaker&) = delete;
+    Speaker& operator=(const Speaker&) = delete;
+    ~Speaker()
+    {
+        {
+            const std::lock_guard lock(mutex);
+            quitting = true;
+            ++generation;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    // Queued after what is being said, or, interrupting, said at once; an
+    // empty text that interrupts stops what is being said.
+    void post(std::string text, bool interrupting)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (interrupting) {
+                queue.clear();
+                ++generation;
+            }
+            if (!text.empty()) {
+                if (queue.empty() && idle) {
+                    posted_at = std::chrono::steady_clock::now();
+                }
+                queue.push_back(std::move(text));
+            }
+        }
+        wake.notify_all();
+    }
+
+    [[nodiscard]] bool busy()
+    {
+        const std::lock_guard lock(mutex);
+        return !queue.empty() || !idle;
+    }
+
+    // Returns once everything posted has played, or after `longest`.
+    void wait_until_quiet(std::chrono::milliseconds longest)
+    {
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, longest, [this] { return queue.empty() && idle; });
+    }
+
+    void run();
+    bool open_device();
+    void close_device();
+    void play(const std::string& text, std::uint64_t of_generation);
+    void wait_until_played(std::uint64_t of_generation);
+    void report_first_sound(std::span<const short> samples);
+    static int on_samples(short* samples, int count, espeak_EVENT* events);
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::string> queue;
+    bool quitting = false;
+    bool idle = true;  // nothing taken from the queue is being said
+    std::optional<std::chrono::steady_clock::time_point> posted_at;
+    // Moved on under the lock; read without it by on_samples.
+    std::atomic<std::uint64_t> generation{0};
+    // Touched by the thread alone.
+    const int sample_rate;
+    SDL_AudioDeviceID device = 0;
+    std::uint64_t playing = 0;
+    std::uint64_t cleared = 0;  // the generation the device's queue was last emptied for
+    // Set while the first sound of an utterance posted with nothing else to
+    // say is awaited, for the report.
+    std::optional<std::chrono::steady_clock::time_point> sound_due;
+    std::chrono::steady_clock::time_point first_queued_at;
+    std::size_t samples_before_sound = 0;
+    bool silent = false;
+    const bool reports_start = report_voice_start();
+    // Last, so that it starts once everything it uses exists.
+    std::thread thread;
+};
 
 bool SdlVoice::Speaker::open_device()
 {
@@ -147,8 +216,36 @@ int SdlVoice::Speaker::on_samples(short* samples, int count, espeak_EVENT* event
     }
     if (samples != nullptr && count > 0) {
         SDL_QueueAudio(speaker->device, samples, static_cast<Uint32>(count) * sizeof(short));
+        speaker->report_first_sound(std::span<const short>(samples, static_cast<std::size_t>(count)));
     }
     return 0;
+}
+
+// The first sound is the first sample louder than a whisper: it plays once
+// the samples queued before it have, counted from the first queued.
+void SdlVoice::Speaker::report_first_sound(std::span<const short> samples)
+{
+    if (!sound_due) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (samples_before_sound == 0) {
+        first_queued_at = now;
+    }
+    const auto loud =
+        std::find_if(samples.begin(), samples.end(), [](short s) { return s > 1000 || s < -1000; });
+    samples_before_sound += static_cast<std::size_t>(loud - samples.begin());
+    if (loud == samples.end()) {
+        return;
+    }
+    const auto plays_at =
+        std::max(now, first_queued_at + std::chrono::microseconds(samples_before_sound * 1000000 /
+                                                                  static_cast<std::size_t>(sample_rate)));
+    std::cerr << "pelixar: voice "
+              << std::chrono::duration_cast<std::chrono::microseconds>(plays_at - *sound_due).count()
+              << " us after the utterance" << std::endl;
+    sound_due.reset();
+    samples_before_sound = 0;
 }
 
 void SdlVoice::Speaker::play(const std::string& text, std::uint64_t of_generation)
@@ -161,72 +258,90 @@ void SdlVoice::Speaker::play(const std::string& text, std::uint64_t of_generatio
     espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, this);
 }
 
-// Returns when the utterance has played, or at once when another text comes;
-// the device is closed once nothing is left to play.
-void SdlVoice::Speaker::wait_until_played()
+// Returns when the utterance has played, or at once when an interruption
+// comes; the device is closed once nothing is left to play.
+void SdlVoice::Speaker::wait_until_played(std::uint64_t of_generation)
 {
     std::unique_lock lock(mutex);
-    while (!pending && !quitting && SDL_GetQueuedAudioSize(device) > 0) {
+    const auto interrupted = [&] { return quitting || generation != of_generation; };
+    while (!interrupted() && SDL_GetQueuedAudioSize(device) > 0) {
         wake.wait_for(lock, drain_check_period);
     }
-    if (!wake.wait_for(lock, last_buffer_time, [this] { return pending || quitting; })) {
+    if (!queue.empty() || interrupted()) {
+        return;
+    }
+    idle = true;
+    wake.notify_all();
+    if (!wake.wait_for(lock, last_buffer_time, [this] { return !queue.empty() || quitting; })) {
         close_device();
     }
 }
 
 void SdlVoice::Speaker::run()
 {
-    silent = !start_synthesiser();
     for (;;) {
         std::string text;
         std::uint64_t of_generation = 0;
         {
             std::unique_lock lock(mutex);
-            wake.wait(lock, [this] { return pending || quitting; });
+            wake.wait(lock, [this] { return !queue.empty() || quitting || generation != cleared; });
             if (quitting) {
                 break;
             }
-            text = std::move(*pending);
-            pending.reset();
             of_generation = generation;
+            idle = queue.empty();
+            if (!queue.empty()) {
+                text = std::move(queue.front());
+                queue.pop_front();
+            }
+            if (reports_start && posted_at) {
+                sound_due = posted_at;
+                samples_before_sound = 0;
+            }
+            posted_at.reset();
         }
-        if (device != 0) {
-            SDL_ClearQueuedAudio(device);
+        if (of_generation != cleared) {
+            cleared = of_generation;
+            if (device != 0) {
+                SDL_ClearQueuedAudio(device);
+            }
         }
         if (silent || text.empty()) {
-            speaking = false;
             close_device();
+            const std::lock_guard lock(mutex);
+            idle = true;
+            wake.notify_all();
             continue;
         }
         play(text, of_generation);
         if (device != 0) {
-            wait_until_played();
-        }
-        const std::lock_guard lock(mutex);
-        if (!pending) {
-            speaking = false;
+            wait_until_played(of_generation);
+        } else {
+            const std::lock_guard lock(mutex);
+            idle = true;
+            wake.notify_all();
         }
     }
     close_device();
-    if (!silent) {
-        espeak_ng_Terminate();
-    }
 }
 
-SdlVoice::SdlVoice() = default;
+SdlVoice::SdlVoice(double speed) : words_a_minute_(static_cast<int>(std::lround(speaking_rate * speed)))
+{
+}
 
 SdlVoice::~SdlVoice()
 {
     if (speaker_) {
         speaker_.reset();
+        espeak_ng_Terminate();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 
-void SdlVoice::speak(const std::string& text)
+void SdlVoice::speak(const std::string& text, bool interrupting)
 {
     if (speaker_) {
-        speaker_->post(text);
+        speaker_->post(text, interrupting);
     }
 }
 
@@ -234,27 +349,36 @@ void SdlVoice::say(const std::string& utterance)
 {
     last_utterance_ = utterance;
     if (on_) {
-        speak(utterance);
+        speak(utterance, false);
     }
 }
 
 void SdlVoice::repeat()
 {
     if (on_ && !last_utterance_.empty()) {
-        speak(last_utterance_);
+        speak(last_utterance_, true);
     }
 }
 
-void SdlVoice::say_aside(const std::string& words)
+void SdlVoice::say_now(const std::string& words)
 {
     if (on_) {
-        speak(words);
+        speak(words, true);
+    }
+}
+
+void SdlVoice::say_to_the_end(const std::string& words)
+{
+    if (on_ && speaker_) {
+        speak(words, true);
+        speaker_->wait_until_quiet(end_words_time);
+        std::this_thread::sleep_for(last_buffer_time);
     }
 }
 
 bool SdlVoice::is_speaking() const
 {
-    return speaker_ && speaker_->speaking;
+    return speaker_ && speaker_->busy();
 }
 
 void SdlVoice::switch_on()
@@ -264,14 +388,21 @@ void SdlVoice::switch_on()
     }
     on_ = true;
     if (!speaker_ && !mute_) {
+        snd_lib_error_set_handler(quiet_alsa);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             report_silence(std::string("nessun dispositivo audio (") + SDL_GetError() + ")");
             mute_ = true;
             return;
         }
-        speaker_ = std::make_unique<Speaker>();
+        if (!start_synthesiser(words_a_minute_)) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            mute_ = true;
+            return;
+        }
+        espeak_SetSynthCallback(Speaker::on_samples);
+        speaker_ = std::make_unique<Speaker>(espeak_ng_GetSampleRate());
     }
-    speak(switched_on_words);
+    speak(switched_on_words, true);
 }
 
 void SdlVoice::switch_off()
@@ -280,7 +411,7 @@ void SdlVoice::switch_off()
         return;
     }
     on_ = false;
-    speak("");
+    speak("", true);
 }
 
 void SdlVoice::toggle()

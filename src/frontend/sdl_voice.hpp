@@ -5,13 +5,27 @@
 // - Off until switched on, and nothing of the audio (neither SDL's audio nor
 //   the synthesiser) is opened before. Switching on says "voce attiva";
 //   switching off stops at once and says nothing.
-// - say() and every other call return at once: synthesis and playing run on a
-//   thread of their own, so the lesson's thread never waits for the voice.
-//   A new utterance stops the one before.
+// - say() and every other call but say_to_the_end() return at once: synthesis
+//   and playing run on a thread of their own, so the lesson's thread never
+//   waits for the voice.
+// - The lesson's utterances (say) are queued: an Enter does not cut off the
+//   feedback being said, the next screen's words follow it. repeat(),
+//   say_now() and say_to_the_end() interrupt: what is being said and what is
+//   queued are dropped.
+// - The speed is a setting, a factor of the synthesiser's pace for young
+//   readers (speed_range, 1 by default).
+// - The synthesiser is started on the caller's thread (it sets the locale,
+//   which is not thread-safe) before the voice's thread starts.
 // - The audio device is open only while there is something to play, so a
 //   voice that is on and has nothing to say costs no processor time.
 // - With no audio device (or no Italian voice) it says so in one line on
-//   standard error when switched on, and stays silent.
+//   standard error when switched on, and stays silent; the sound library's
+//   own messages do not reach the terminal.
+// - With PELIXAR_REPORT_VOICE_START=1 in the environment it writes "pelixar:
+//   voice N us after the utterance" to standard error for each utterance
+//   posted with nothing else left to say: the time from the lesson handing it
+//   over to its first sound (its first sample louder than a whisper) leaving
+//   SDL's queue for the device, opening the device included.
 //
 // SDL and espeak-ng stay behind this interface: the header names none of
 // their types.
@@ -22,32 +36,44 @@
 
 namespace pelixar {
 
+// The voice's speed: a factor of its own pace, from the slowest to the fastest.
+struct SpeedRange {
+    double slowest;
+    double fastest;
+};
+inline constexpr SpeedRange speed_range{0.5, 1.5};
+
 class SdlVoice {
 public:
-    SdlVoice();
+    // speed within speed_range.
+    explicit SdlVoice(double speed = 1.0);
     SdlVoice(const SdlVoice&) = delete;
     SdlVoice& operator=(const SdlVoice&) = delete;
     ~SdlVoice();
 
-    // The utterance of the screen: spoken when the voice is on, remembered
-    // for repeat() either way.
+    // The utterance of the screen: spoken after what is being said when the
+    // voice is on, remembered for repeat() either way.
     void say(const std::string& utterance);
-    // The last utterance again, when the voice is on.
+    // The last utterance again at once, when the voice is on.
     void repeat();
-    // Words said at once when the voice is on, which repeat() does not say
-    // again (a key's name while scanning, the line typed read back).
-    void say_aside(const std::string& words);
-    // Whether something is being said or is about to be.
-    [[nodiscard]] bool is_speaking() const;
+    // Words said at once when the voice is on, not remembered for repeat()
+    // (the typed line read back).
+    void say_now(const std::string& words);
+    // Said at once when the voice is on; returns once it has played (within
+    // a few seconds), so that the program may end after it.
+    void say_to_the_end(const std::string& words);
     void switch_on();
     void switch_off();
     void toggle();
     [[nodiscard]] bool is_on() const { return on_; }
+    // Whether something is being said or waits to be.
+    [[nodiscard]] bool is_speaking() const;
 
 private:
     struct Speaker;
-    void speak(const std::string& text);
+    void speak(const std::string& text, bool interrupting);
 
+    int words_a_minute_;
     std::unique_ptr<Speaker> speaker_;
     std::string last_utterance_;
     bool on_ = false;

@@ -487,10 +487,10 @@ void SdlWindow::Impl::present(const InputAnswer& answer)
         voice->repeat();
     }
     if (answer.read_back && voice != nullptr && read_back) {
-        voice->say_aside(read_back(input.typed_line()));
+        voice->say_now(read_back(input.typed_line()));
     }
     if (!answer.say.empty() && voice != nullptr) {
-        voice->say_aside(answer.say);
+        voice->say_now(answer.say);
     }
     needs_show = needs_show || answer.panel;
     panel_changed = panel_changed || answer.look || answer.focus || answer.highlight;

@@ -66,7 +66,7 @@ namespace {
 
 void show_points(Lesson& lesson)
 {
-    print_at(lesson, 1, 20, "PUNTI ", Ending::stay);
+    print_at(lesson, points_at.row, points_at.column, "PUNTI ", Ending::stay);
     lesson.screen.print_number(lesson.state.points, Ending::new_line);
 }
 
@@ -81,17 +81,17 @@ void award_points(Lesson& lesson)
 void report_wrong_answer(Lesson& lesson)
 {
     LessonState& state = lesson.state;
-    for (const int row : {20, 21, question_row}) {
+    for (const int row : {wrong_number_row, answer_row, question_row}) {
         clear_text_line(lesson, row);
     }
     if (state.answer_is_text == 1) {
-        print_at(lesson, 21, 1, "HAI SCRITTO ", Ending::stay);
+        print_at(lesson, answer_row, 1, wrong_answer_opening, Ending::stay);
         lesson.screen.print_text(state.answer, Ending::stay);
     } else {
-        print_at(lesson, 20, 1, "HAI SCRITTO ", Ending::stay);
+        print_at(lesson, wrong_number_row, 1, wrong_answer_opening, Ending::stay);
         lesson.screen.print_number(state.answer_value, Ending::stay);
     }
-    lesson.screen.print_text(" GUARDA MEGLIO", Ending::new_line);
+    lesson.screen.print_text(wrong_answer_closing, Ending::new_line);
     state.errors += 1;
     clear_text_line(lesson, question_row);
     show_help_line(lesson);
@@ -100,9 +100,9 @@ void report_wrong_answer(Lesson& lesson)
     print_at(lesson, question_row, 1, repeat_char(12, ' '));
     state.points -= 100;
     show_points(lesson);
-    print_at(lesson, 1, 1, "ERRORI ", Ending::stay);
+    print_at(lesson, errors_at.row, errors_at.column, "ERRORI ", Ending::stay);
     lesson.screen.print_number(state.errors, Ending::new_line);
-    clear_text_line(lesson, 20);
+    clear_text_line(lesson, wrong_number_row);
     show_right_answer(lesson);
 }
 
@@ -115,19 +115,19 @@ void report_wrong_number(Lesson& lesson)
 void show_right_answer(Lesson& lesson)
 {
     const LessonState& state = lesson.state;
-    print_at(lesson, 18, 28, std::string("giusto ") + e_grave);
+    print_at(lesson, right_answer_top_row, right_answer_column, std::string("giusto ") + e_grave);
     int last_row = 0;
     if (state.answer_is_text == 0) {
-        print_number_at(lesson, 19, 28, state.expected_value);
-        read_at(lesson, {21, 1}, repeat_char(34, ' ') + "INVIO");
-        last_row = 21;
+        print_number_at(lesson, right_number_row, right_answer_column, state.expected_value);
+        read_at(lesson, answer_start, repeat_char(34, ' ') + "INVIO");
+        last_row = answer_row;
     } else {
-        print_at(lesson, 20, 28, state.expected_text);
-        read_at(lesson, {21, 1}, repeat_char(31, ' ') + "INVIO");
-        last_row = 22;
+        print_at(lesson, right_text_row, right_answer_column, state.expected_text);
+        read_at(lesson, answer_start, repeat_char(31, ' ') + "INVIO");
+        last_row = right_answer_bottom_row;
     }
-    for (int row = 18; row <= last_row; ++row) {
-        print_at(lesson, row, 28, repeat_char(12, ' '));
+    for (int row = right_answer_top_row; row <= last_row; ++row) {
+        print_at(lesson, row, right_answer_column, repeat_char(right_answer_width, ' '));
     }
 }
 
@@ -141,7 +141,7 @@ void ask_figure_name(Lesson& lesson)
 {
     LessonState& state = lesson.state;
     for (;;) {
-        clear_text_line(lesson, 21);
+        clear_text_line(lesson, answer_row);
         print_at(lesson, question_row, 1, "LA FIGURA ", Ending::stay);
         lesson.screen.print_number(state.figure_number, Ending::stay);
         lesson.screen.print_text(" E' UN ? ", Ending::new_line);
@@ -151,7 +151,7 @@ void ask_figure_name(Lesson& lesson)
             show_help_line(lesson);
             read_at(lesson, {question_row, 25}, " ");
             if (state.demo_mode == 1) {
-                print_at(lesson, 21, 1, state.demo_text);
+                print_at(lesson, answer_row, 1, state.demo_text);
                 wait_for_enter(lesson, wait_beside_help);
                 return;
             }

@@ -17,6 +17,10 @@ namespace pelixar {
 // The reminder of the two command words that stop an exercise.
 inline constexpr std::string_view help_line_text = "* =inizio  - =uscita";
 
+// The words around the echo of a wrong answer, "HAI SCRITTO x GUARDA MEGLIO".
+inline constexpr std::string_view wrong_answer_opening = "HAI SCRITTO ";
+inline constexpr std::string_view wrong_answer_closing = " GUARDA MEGLIO";
+
 // help_line_text at column 1 of the help row.
 void show_help_line(Lesson& lesson);
 

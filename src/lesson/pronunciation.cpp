@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/cp437.hpp"
@@ -240,7 +242,165 @@ std::vector<Said> said_parts(std::string_view text)
     return parts;
 }
 
+// The letters of code page 437 that are capitals.
+bool is_capital(char c)
+{
+    const auto code = static_cast<std::uint8_t>(c);
+    return (code >= 'A' && code <= 'Z') || code == 128 || code == 142 || code == 143 || code == 144 ||
+           code == 146 || code == 153 || code == 154 || code == 165;
+}
+
+// A run of letters reads as a word when it holds a vowel, never four
+// consonants in a row, and does not end in two: "trap" and "qu" are words,
+// "xz" and "abd" are not.
+bool reads_as_word(std::string_view letters)
+{
+    // The accented letters are vowels but for the cedillas, the tilde and the sharp s.
+    const auto vowel = [](char c) {
+        const auto code = static_cast<std::uint8_t>(c);
+        return is_vowel(c) || (code >= 128 && is_letter(c) &&
+                               std::string_view("\x80\x87\xA4\xA5\xE1").find(c) == std::string_view::npos);
+    };
+    if (letters.size() < 2 || std::none_of(letters.begin(), letters.end(), vowel)) {
+        return false;
+    }
+    int consonants = 0;
+    for (const char c : letters) {
+        consonants = vowel(c) ? 0 : consonants + 1;
+        if (consonants == 4) {
+            return false;
+        }
+    }
+    return consonants < 2;
+}
+
+// The name of one letter as typed: capitals by the letter and "maiuscola",
+// accented letters with their accent.
+std::string letter_said(char c)
+{
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code >= 'a' && code <= 'z') {
+        return std::string(letter_names[static_cast<std::size_t>(code - 'a')]);
+    }
+    if (is_capital(c)) {
+        return cp437_to_utf8(std::string(1, c)) + " maiuscola";
+    }
+    constexpr std::array<std::pair<std::uint8_t, std::string_view>, 6> accented = {{
+        {133, "a accentata"},
+        {138, "e accentata"},
+        {130, "e accentata acuta"},
+        {141, "i accentata"},
+        {149, "o accentata"},
+        {151, "u accentata"},
+    }};
+    for (const auto& [letter, said] : accented) {
+        if (letter == code) {
+            return std::string(said);
+        }
+    }
+    return cp437_to_utf8(std::string(1, c));
+}
+
+// A run of letters as typed.
+std::string letters_said(std::string_view letters)
+{
+    if (!reads_as_word(letters)) {
+        std::string out;
+        for (const char c : letters) {
+            if (!out.empty()) {
+                out += ' ';
+            }
+            out += letter_said(c);
+        }
+        return out;
+    }
+    std::string out = word_said(letters);
+    if (std::all_of(letters.begin(), letters.end(), is_capital)) {
+        return out + " tutto maiuscolo";
+    }
+    std::string capitals;
+    for (const char c : letters) {
+        if (is_capital(c)) {
+            capitals += capitals.empty() ? " con " : " e ";
+            capitals += letter_said(c);
+        }
+    }
+    return out + capitals;
+}
+
+// The name of a sign as typed; `at` is where it stands in `text`.
+std::string sign_said(std::string_view text, std::size_t at)
+{
+    constexpr std::array<std::pair<char, std::string_view>, 22> names = {{
+        {'\xF8', "simbolo dei gradi"},
+        {'\'', "apostrofo"},
+        {',', "virgola"},
+        {'.', "punto"},
+        {'*', "asterisco"},
+        {'/', "barra"},
+        {'=', "uguale"},
+        {'+', "più"},
+        {'?', "punto di domanda"},
+        {'!', "punto esclamativo"},
+        {':', "due punti"},
+        {';', "punto e virgola"},
+        {'(', "parentesi aperta"},
+        {')', "parentesi chiusa"},
+        {'"', "virgolette"},
+        {'<', "minore"},
+        {'>', "maggiore"},
+        {'%', "per cento"},
+        {'&', "e commerciale"},
+        {'_', "trattino basso"},
+        {'#', "cancelletto"},
+        {'@', "chiocciola"},
+    }};
+    const char c = text[at];
+    if (c == '-') {
+        return number_starts(text, at) ? "meno" : "trattino";
+    }
+    for (const auto& [sign, said] : names) {
+        if (sign == c) {
+            return std::string(said);
+        }
+    }
+    return "simbolo " + cp437_to_utf8(std::string(1, c));
+}
+
 }  // namespace
+
+std::string spoken_exactly(std::string_view typed)
+{
+    std::string out;
+    const auto add = [&out](const std::string& said) {
+        if (!out.empty()) {
+            out += ' ';
+        }
+        out += said;
+    };
+    std::size_t at = 0;
+    while (at < typed.size()) {
+        std::size_t end = at + 1;
+        if (typed[at] == ' ') {
+            end = typed.find_first_not_of(' ', at);
+            end = end == std::string_view::npos ? typed.size() : end;
+            add(end - at == 1 ? std::string("spazio") : std::to_string(end - at) + " spazi");
+        } else if (is_digit(typed[at])) {
+            end = typed.find_first_not_of("0123456789", at);
+            end = end == std::string_view::npos ? typed.size() : end;
+            add(std::string(typed.substr(at, end - at)));
+        } else if (is_letter(typed[at])) {
+            while (end < typed.size() && is_letter(typed[end])) {
+                ++end;
+            }
+            add(letters_said(typed.substr(at, end - at)));
+        } else {
+            add(sign_said(typed, at));
+        }
+        at = end;
+    }
+    return out;
+}
 
 std::string spoken_text(std::string_view screen_text)
 {

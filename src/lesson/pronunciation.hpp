@@ -33,7 +33,7 @@ struct Pronunciation {
 
 // Forms are tried longest first wherever a word may start; a form that begins
 // or ends with a letter or digit matches only a whole word there.
-inline constexpr std::array<Pronunciation, 25> pronunciations = {{
+inline constexpr std::array<Pronunciation, 26> pronunciations = {{
     {"E'", "è"},
     {"N.", "numero"},
     {"FIG.", "figura"},
@@ -44,7 +44,8 @@ inline constexpr std::array<Pronunciation, 25> pronunciations = {{
     {"\xF8", "gradi"},
     {"INVIO", "premi invio"},
     {"invio", "premi invio"},
-    {"(s/n)", "esse o enne"},
+    {"(s/n)", "vuoi vedere la dimostrazione? scrivi esse per sì o enne per no, poi premi invio"},
+    {"fai la tua scelta", "fai la tua scelta: scrivi il numero dell'esercizio e premi invio"},
     {"Redo from start", "ripeti da capo"},
     {"1/2", "un mezzo"},
     {"1/4", "un quarto"},
@@ -69,5 +70,19 @@ inline constexpr std::array<std::string_view, 26> letter_names = {
 // One phrase of the screen as words to say, UTF-8. Pauses come out as ", ",
 // never at the start or the end; an empty result means nothing to say.
 std::string spoken_text(std::string_view screen_text);
+
+// A text as typed or as expected (code page 437), said so that two texts that
+// differ in anything a judged answer compares sound different (UTF-8):
+// - a run of letters that reads as a word is said as a word, any other run
+//   letter by letter ("xz" is "ics zeta"); a run of capitals is followed by
+//   "tutto maiuscolo", and a word with only some capitals names each of them
+//   ("Triangolo" is "triangolo con T maiuscola");
+// - a lone accented letter is said with its accent ("è" is "e accentata"),
+//   and every sign by its name: "°" is "simbolo dei gradi", "'" "apostrofo",
+//   "," "virgola", "." "punto", a minus before a number "meno";
+// - every blank is said ("spazio", or "3 spazi"), at the start and the end too;
+// - numbers stay digits.
+// An empty text gives an empty result.
+std::string spoken_exactly(std::string_view typed);
 
 }  // namespace pelixar

@@ -13,16 +13,13 @@
 namespace pelixar {
 namespace {
 
-constexpr int score_row = 1;
 // The blanks a phrase may hold between two of its characters.
 constexpr int phrase_gap = 2;
 
 // Where a single character is an answer rather than a label.
 bool answers_stand_at(int row, int column)
 {
-    const bool question_rows = row == question_row - 1 || row == question_row;
-    const bool right_answer_panel = row >= 18 && row <= 22 && column >= 28;
-    return question_rows || right_answer_panel;
+    return is_answer_row(row) || in_right_answer_panel(row, column);
 }
 
 // A single letter, or a number on its own.
@@ -54,10 +51,10 @@ std::string counting_text(const Surface& screen, int row, std::uint32_t mark)
     return text;
 }
 
-// The phrases of one row of counting text, the labels left out.
-std::vector<std::string> row_phrases(const std::string& text, int row)
+// The phrases of one row of counting text, the labels left out, each said as
+// screen text.
+void add_row_phrases(const std::string& text, int row, std::vector<std::string>& said)
 {
-    std::vector<std::string> phrases;
     std::size_t at = text.find_first_not_of(' ');
     while (at != std::string::npos) {
         std::size_t last = at;
@@ -68,11 +65,81 @@ std::vector<std::string> row_phrases(const std::string& text, int row)
         }
         const std::string phrase = text.substr(at, last - at + 1);
         if (!is_label(phrase) || answers_stand_at(row, static_cast<int>(at) + 1)) {
-            phrases.push_back(phrase);
+            said.push_back(spoken_text(phrase));
         }
         at = text.find_first_not_of(' ', last + 1);
     }
-    return phrases;
+}
+
+std::string trimmed_right(std::string_view text)
+{
+    const std::size_t last = text.find_last_not_of(' ');
+    return std::string(last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1));
+}
+
+// "HAI SCRITTO x GUARDA MEGLIO" at the start of the row, said with x as
+// `say_answer` says it and a pause before "guarda meglio"; the echo is then
+// blanked out of the text. Without its closing words (a long answer runs on
+// to the next row, which the report clears) the echo runs to the row's end.
+void take_echo(std::string& text, std::vector<std::string>& said, std::string (*say_answer)(std::string_view))
+{
+    if (!text.starts_with(wrong_answer_opening)) {
+        return;
+    }
+    const std::size_t closing = text.rfind(wrong_answer_closing);
+    const bool closed = closing != std::string::npos && closing >= wrong_answer_opening.size();
+    const std::size_t end = closed ? closing + wrong_answer_closing.size() : text.size();
+    const std::string answer =
+        closed ? text.substr(wrong_answer_opening.size(), closing - wrong_answer_opening.size())
+               : trimmed_right(std::string_view(text).substr(wrong_answer_opening.size()));
+    std::string echo = spoken_text(wrong_answer_opening) + " " + say_answer(answer);
+    if (closed) {
+        echo += ", " + spoken_text(wrong_answer_closing);
+    }
+    said.push_back(echo);
+    std::fill_n(text.begin(), end, ' ');
+}
+
+// The expected text in the right-answer panel, said exactly; it is then
+// blanked out of the text.
+void take_right_text(std::string& text, std::vector<std::string>& said)
+{
+    const auto from = static_cast<std::size_t>(right_answer_column - 1);
+    const std::string expected = trimmed_right(std::string_view(text).substr(from));
+    if (!expected.empty()) {
+        said.push_back(spoken_exactly(expected));
+    }
+    std::fill(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), ' ');
+}
+
+// What one row says, in reading order.
+std::vector<std::string> row_said(std::string text, int row)
+{
+    std::vector<std::string> said;
+    if (row == answer_row) {
+        take_echo(text, said, spoken_exactly);
+    } else if (row == wrong_number_row) {
+        take_echo(text, said, spoken_text);
+    }
+    std::vector<std::string> right_text;
+    if (row == right_text_row) {
+        take_right_text(text, right_text);
+    }
+    add_row_phrases(text, row, said);
+    said.insert(said.end(), right_text.begin(), right_text.end());
+    return said;
+}
+
+// Appends a phrase, after a pause unless a question has just ended.
+void join(std::string& said, const std::string& spoken)
+{
+    if (spoken.empty()) {
+        return;
+    }
+    if (!said.empty()) {
+        said += said.back() == '?' ? " " : ", ";
+    }
+    said += spoken;
 }
 
 }  // namespace
@@ -81,25 +148,25 @@ std::string utterance(const Surface& screen, std::uint32_t mark)
 {
     std::string said;
     for (int row = score_row + 1; row <= text_rows; ++row) {
-        for (const std::string& phrase : row_phrases(counting_text(screen, row, mark), row)) {
-            const std::string spoken = spoken_text(phrase);
-            if (spoken.empty()) {
-                continue;
-            }
-            if (!said.empty()) {
-                said += said.back() == '?' ? " " : ", ";
-            }
-            said += spoken;
+        for (const std::string& spoken : row_said(counting_text(screen, row, mark), row)) {
+            join(said, spoken);
         }
     }
     return said;
+}
+
+std::string read_back_utterance(std::string_view typed_cp437)
+{
+    return typed_cp437.empty() ? "niente scritto" : spoken_exactly(typed_cp437);
 }
 
 Key ReadAloudKeyboard::next_key(const Surface& screen)
 {
     if (line_starts_) {
         line_starts_ = false;
-        const std::string said = utterance(screen, line_ended_at_);
+        std::string said = utterance(screen, line_ended_at_);
+        join(said, spoken_text(announced_));
+        announced_.clear();
         if (!said.empty() && speak_) {
             speak_(said);
         }

@@ -12,17 +12,25 @@
 //   two cells apart (a number in a sentence has a blank on each side of it, and
 //   the texts around it their own). Phrases are said top to bottom, left to
 //   right, with a pause between them, each through spoken_text.
-// - Not said: row 1, the score line; the help line at the start of row 23; and
+// - Not said: the score line; the help line at the start of the help row; and
 //   a phrase that is a single character or a number on its own, which is a
 //   label of the picture (a piece's number, a corner's letter, the count of
-//   recognised angles), except on the question rows 21 and 22 and in the
-//   right-answer panel (rows 18 to 22 from column 28), where such a phrase is
-//   an answer.
+//   recognised angles), except on the two answer rows and in the right-answer
+//   panel (lesson/rows.hpp names them), where such a phrase is an answer.
+// - Answers are said exactly (spoken_exactly), so that two texts the lesson
+//   judges differently sound different: the pupil's text between "HAI
+//   SCRITTO" and "GUARDA MEGLIO" on the answer row, and the expected text in
+//   the right-answer panel. The echo's number stays a number, said as
+//   screen text: a numeric answer is judged by its value alone.
+// - Words the lesson gives the voice with the next line (Keyboard::announce:
+//   which figure is asked, where the screen shows it only by its place) are
+//   said last, after the screen's text.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "screen/keyboard.hpp"
 
@@ -34,6 +42,15 @@ class Surface;
 // (Surface::text_writes), UTF-8; empty when nothing is to be said.
 std::string utterance(const Surface& screen, std::uint32_t mark);
 
+// What the voice says when the program ends, after the command word "-".
+inline constexpr std::string_view end_utterance = "il programma è finito. arrivederci!";
+
+// The line typed so far (code page 437) read back for the pupil to check it
+// before INVIO, UTF-8: spoken_exactly, words where a run of letters reads as
+// a word and letter by letter where it does not, capitals, "°" and blanks
+// said; "niente scritto" for an empty line.
+std::string read_back_utterance(std::string_view typed_cp437);
+
 // A keyboard that reads the screen aloud: before the first key of each line
 // it hands the utterance, when there is one, to `speak`; then it asks the
 // keyboard it wraps for the key.
@@ -43,12 +60,15 @@ public:
 
     ReadAloudKeyboard(Keyboard& keys, Speaker speak) : keys_(keys), speak_(std::move(speak)) {}
     Key next_key(const Surface& screen) override;
+    // Kept for the next line's utterance, said after the screen's text.
+    void announce(std::string_view cp437_words) override { announced_ = cp437_words; }
 
 private:
     Keyboard& keys_;
     Speaker speak_;
     std::uint32_t line_ended_at_ = 0;
     bool line_starts_ = true;
+    std::string announced_;
 };
 
 }  // namespace pelixar

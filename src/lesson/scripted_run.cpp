@@ -149,6 +149,9 @@ ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> obser
         run_program(*run.lesson);
     } catch (const ProgramEnd&) {
         run.status = RunStatus::ended;
+        if (settings.utterances == Utterances::kept) {
+            said->emplace_back(end_utterance);
+        }
     } catch (const KeysSpent&) {
         run.status = RunStatus::waiting;
     }

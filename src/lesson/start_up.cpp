@@ -3,6 +3,7 @@
 #include "board/board.hpp"
 #include "lesson/menu.hpp"
 #include "lesson/prompts.hpp"
+#include "lesson/rows.hpp"
 #include "screen/palette.hpp"
 
 namespace pelixar {
@@ -30,7 +31,7 @@ void show_title_screen(Lesson& lesson)
     print_at(lesson, author_line_row, author_line_column, lesson.author_line);
     print_at(lesson, 18, 1, "P");
     show_help_line(lesson);
-    read_enter_prompt(lesson, {21, 25});
+    read_enter_prompt(lesson, {answer_row, 25});
 }
 
 namespace {
@@ -57,7 +58,6 @@ Entry run_start_up_tail(Lesson& lesson, Entry entry)
         lesson.state.composed_stage = 0;
         [[fallthrough]];
     case Entry::restart_lesson:
-        lesson.screen.clear_screen();
         lesson.screen.clear_screen();
         [[fallthrough]];
     case Entry::reset_lesson:

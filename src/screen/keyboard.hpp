@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace pelixar {
 
@@ -30,6 +31,11 @@ public:
     // Blocks until a key arrives. May throw ProgramEnd (the window was closed)
     // or KeysSpent (a scripted keyboard ran out of keys).
     virtual Key next_key(const Surface& screen) = 0;
+
+    // Words (code page 437) that belong with the next line's question but
+    // stand nowhere on the screen as such, for a keyboard that reads the
+    // screen aloud; every other keyboard ignores them.
+    virtual void announce(std::string_view /*cp437_words*/) {}
 };
 
 // Thrown by end_program and by a frontend whose window is closed; unwinds to

@@ -17,8 +17,10 @@
 #include "web/page_input.hpp"
 #include "web/page_keyboard.hpp"
 
-// The page's host object is given to the module as Module.pelixarHost.
-EM_JS(void, say_on_page, (const char* utf8), { Module["pelixarHost"].say(UTF8ToString(utf8)); });
+// The page's host object is given to the module as Module.pelixarHost. An
+// utterance said now stops what is being said; the others are queued.
+EM_JS(void, say_on_page, (const char* utf8, int now),
+      { Module["pelixarHost"].say(UTF8ToString(utf8), now != 0); });
 
 extern "C" {
 
@@ -30,8 +32,11 @@ EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
 {
     // Keys left from a run before are not this run's.
     pelixar::page_input().forget_keys();
+    // F4 and "ascolta" read the typed line back in the voice's own words.
+    pelixar::page_read_back() = pelixar::read_back_utterance;
     pelixar::PageKeyboard keyboard;
-    pelixar::ReadAloudKeyboard reader(keyboard, [](const std::string& text) { say_on_page(text.c_str()); });
+    pelixar::ReadAloudKeyboard reader(keyboard,
+                                      [](const std::string& text) { say_on_page(text.c_str(), 0); });
     const auto lesson = std::make_unique<pelixar::Lesson>(reader);
     if (author_text != nullptr) {
         pelixar::AuthorLineCheck check = pelixar::check_author_line(author_text);
@@ -47,6 +52,7 @@ EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
         pelixar::run_program(*lesson);
     } catch (const pelixar::ProgramEnd&) {
         // The command word "-": the page then says that the program has ended.
+        say_on_page(std::string(pelixar::end_utterance).c_str(), 1);
     }
 }
 }

@@ -93,6 +93,12 @@ for option in --keys --png --raw; do
 done
 expect "$headless" 2 stderr "pelixar-headless: --scale vuole un N" --scale
 
+# The window's voice speed: from 0.5 to 1.5, with a point or a comma.
+for speed in 0.4 1.6 x 1x -1 "" nan inf; do
+    expect "$pelixar" 2 stderr "pelixar: --velocita vuole un numero da 0.5 a 1.5" --velocita "$speed"
+done
+expect "$pelixar" 2 stderr "pelixar: --velocita vuole un N" --velocita
+
 # --help: a usage in Italian that names every option with its English word.
 for program in "$pelixar" "$headless"; do
     name=$(basename "$program")
@@ -103,7 +109,7 @@ for program in "$pelixar" "$headless"; do
     [ "$(head -n 1 <<<"$help")" = "uso: $name [OPZIONI]" ] || fail "$name --help begins $(head -n 1 <<<"$help")"
     words="--autore TESTO, --author TESTO|--voce, --voice|--help|--version"
     if [ "$program" = "$pelixar" ]; then
-        words="$words|--finestra, --window"
+        words="$words|--finestra, --window|--velocita N, --speed N"
     else
         words="$words|--stampa, --print|--keys FILE|--png FILE|--raw FILE|--text|--state|--scale N"
     fi

@@ -654,14 +654,16 @@ TEST_F(HeadlessDriver, PrintsTheUtterancesBetweenTheTextRowsAndTheState)
     const std::vector<std::string> printed = lines_of(outcome.out);
     ASSERT_GT(printed.size(), 30U);
     const std::vector<std::string> said(printed.begin() + 25, printed.begin() + 29);
-    EXPECT_EQ(said,
-              (std::vector<std::string>{
-                  "voce: progetto lumia, didattica della matematica, autore, gruppo pelixar, premi invio",
-                  "voce: nomi delle figure del pelixar, 1, aree delle figure, 2, basi e altezze delle "
-                  "figure, 3, frazioni, 4, angoli, 5, nomi di tutte le figure, 6, fai la tua scelta",
-                  "voce: demo, esse o enne",
-                  "voce: un quarto, numeratore della frazione, numero?",
-              }));
+    EXPECT_EQ(
+        said,
+        (std::vector<std::string>{
+            "voce: progetto lumia, didattica della matematica, autore, gruppo pelixar, premi invio",
+            "voce: nomi delle figure del pelixar, 1, aree delle figure, 2, basi e altezze delle "
+            "figure, 3, frazioni, 4, angoli, 5, nomi di tutte le figure, 6, fai la tua scelta: scrivi il "
+            "numero dell'esercizio e premi invio",
+            "voce: demo, vuoi vedere la dimostrazione? scrivi esse per sì o enne per no, poi premi invio",
+            "voce: un quarto, numeratore della frazione, numero?",
+        }));
     EXPECT_EQ(printed[29], "status=waiting");
     const Outcome quiet = run({{"--text", "--keys", script.string()}, "/dev/null", std::nullopt, false, {}});
     EXPECT_EQ(quiet.out.find("voce: "), std::string::npos) << "without --voce nothing is said";

@@ -6,6 +6,8 @@
 #   debian_package.sh BUILD OUT PREFIX lintian lintian finds nothing to say about it
 #   debian_package.sh BUILD OUT PREFIX files   it holds the files of the installation in PREFIX, under /usr
 #   debian_package.sh BUILD OUT PREFIX title   its pelixar, unpacked, shows the title screen under Xvfb
+#   debian_package.sh BUILD OUT PREFIX purge   dpkg installs it into a root of its own and purges it,
+#                                              leaving nothing behind
 set -euo pipefail
 build=$1
 out=$2
@@ -39,9 +41,20 @@ make)
         fail "cpack failed"
     }
     deb=$(package)
-    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    # The project's version, with the git commit's date and hash after it
+    # where the build is of a git checkout.
+    project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    version=$(dpkg-deb --field "$deb" Version)
     [ "$(basename "$deb")" = "pelixar_${version}_$(dpkg --print-architecture).deb" ] ||
         fail "the package is called $(basename "$deb")"
+    source_folder=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+    if git -C "$source_folder" rev-parse --git-dir >/dev/null 2>&1; then
+        commit=$(git -C "$source_folder" log -1 --date=format:%Y%m%d --format=%cd.%h)
+        [ "$version" = "$project+git$commit" ] || fail "the package's version is $version, not $project+git$commit"
+        dpkg --compare-versions "$version" gt "$project" || fail "$version is not newer than $project"
+    else
+        [ "$version" = "$project" ] || fail "the package's version is $version, not $project"
+    fi
     ;;
 depends)
     deb=$(package)
@@ -119,6 +132,32 @@ title)
 51 181 0000AA the blue background, at (20, 60)
 EOF
     grep -q '#FFFFFF' <<<"$(convert "$shot" -format %c histogram:info:-)" || fail "the screen shows no white text"
+    ;;
+purge)
+    deb=$(package)
+    # A root of its own with an empty package database; the libraries the
+    # package depends on are the machine's, not that root's.
+    root=$out/dpkg-root
+    rm -rf "$root"
+    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
+    touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
+    in_root=(dpkg "--root=$root" --force-depends --force-not-root --force-script-chrootless)
+    "${in_root[@]}" --install "$deb" >"$out/dpkg.log" 2>&1 || {
+        cat "$out/dpkg.log" >&2
+        fail "dpkg could not install the package"
+    }
+    [ "$(dpkg "--root=$root" --status pelixar | sed -n 's/^Status: //p')" = "install ok installed" ] ||
+        fail "dpkg does not list the package as installed"
+    [ -x "$root/usr/bin/pelixar" ] || fail "the installed root has no usr/bin/pelixar"
+    "${in_root[@]}" --purge pelixar >>"$out/dpkg.log" 2>&1 || {
+        cat "$out/dpkg.log" >&2
+        fail "dpkg could not purge the package"
+    }
+    left=$(cd "$root" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg*')
+    [ -z "$left" ] || fail "purging the package left"$'\n'"$left"
+    if dpkg "--root=$root" --status pelixar >/dev/null 2>&1; then
+        fail "dpkg still knows the package after purging it"
+    fi
     ;;
 *)
     fail "unknown check $check"

@@ -16,6 +16,7 @@ check=$3
 expected_files="bin/pelixar
 bin/pelixar-headless
 share/applications/pelixar.desktop
+share/doc/pelixar/accessibilita.md
 share/doc/pelixar/changelog.gz
 share/doc/pelixar/copyright
 share/doc/pelixar/guida.md
@@ -26,6 +27,11 @@ share/man/it/man6/pelixar.6.gz
 share/man/man6/pelixar-headless.6.gz
 share/man/man6/pelixar.6.gz
 share/metainfo/invalid.pelixar.pelixar.metainfo.xml"
+# A build with the web page installs it too, and tells lintian that it is
+# not documentation.
+if grep -qx 'PELIXAR_PAGE:BOOL=ON' "$build/CMakeCache.txt"; then
+    expected_files=$(LC_ALL=C sort <<<"$expected_files"$'\n'"share/lintian/overrides/pelixar"$'\n'"share/pelixar/pelixar.html")
+fi
 
 fail() {
     echo "FAIL: $*" >&2

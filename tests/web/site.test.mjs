@@ -1,6 +1,7 @@
 // The site beyond the page itself, in headless Chromium: the one-file
 // pelixar.html opened from the disk, the served page started again with no
-// network after a first visit, and keys typed while the lesson still loads.
+// network after a first visit, the page under the class server's
+// Content-Security-Policy, and keys typed while the lesson still loads.
 // Each test notes how long the title screen took to show after navigation.
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
@@ -86,6 +87,58 @@ test("after a first visit the served page starts and plays with no network", asy
     await page.reload();
     await waitUntilIdle(page);
     await assertCanvasShows(page, harness.scratch, "");
+    await typeKeys(page, intoAreas);
+    await assertCanvasShows(page, harness.scratch, intoAreas);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+test("the served page runs under the class server's safety headers with no console error", async () => {
+    const policy =
+        "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data:; " +
+        "connect-src 'self'; manifest-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; " +
+        "form-action 'none'; frame-ancestors 'none'";
+    const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const errors = collectErrors(page);
+    await page.addInitScript(() => {
+        window.pelixarViolations = [];
+        document.addEventListener("securitypolicyviolation", (event) => {
+            window.pelixarViolations.push(`${event.effectiveDirective} ${event.blockedURI}`);
+        });
+    });
+    const responses = [];
+    page.on("response", (response) => responses.push(response));
+    await page.goto(harness.siteUrl);
+    await waitUntilIdle(page);
+    await awaitServiceWorker(page);
+    await typeKeys(page, intoAreas);
+    await assertCanvasShows(page, harness.scratch, intoAreas);
+
+    const fromServer = responses.filter((response) => !response.fromServiceWorker());
+    const names = fromServer.map((response) => new URL(response.url()).pathname);
+    for (const name of ["/", "/page.js", "/pelixar-core.wasm", "/pelixar.css"]) {
+        assert.ok(names.includes(name), `${name} came from the server`);
+    }
+    for (const response of fromServer) {
+        const headers = await response.allHeaders();
+        assert.equal(headers["content-security-policy"], policy, response.url());
+        assert.equal(headers["x-content-type-options"], "nosniff", response.url());
+        assert.equal(headers.server, "Pelixar", response.url());
+    }
+    const wasm = fromServer.find((response) => response.url().endsWith("/pelixar-core.wasm"));
+    assert.equal((await wasm.allHeaders())["content-encoding"], "gzip", "the lesson comes gzipped");
+    assert.deepEqual(await page.evaluate(() => window.pelixarViolations), []);
+    assert.deepEqual(errors, []);
+    await context.close();
+});
+
+test("pelixar.html served by the class server runs too, its inline script and style allowed", async () => {
+    const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    const errors = collectErrors(page);
+    await page.goto(new URL("pelixar.html", harness.siteUrl).href);
+    await waitUntilIdle(page);
     await typeKeys(page, intoAreas);
     await assertCanvasShows(page, harness.scratch, intoAreas);
     assert.deepEqual(errors, []);

@@ -1,13 +1,13 @@
-// What the browser tests share: the site served from a local server, headless
+// What the browser tests share: the site served by the class server, headless
 // Chromium, the headless driver's pictures of the same keys, and the checks of
 // the canvas against them.
 //
 // Needs build-web/ (scripts/web), the headless driver (PELIXAR_HEADLESS, or
 // build-web-headless/src/app/pelixar-headless) and chromium on PATH.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
+import { spawn, spawnSync } from "node:child_process";
 import { existsSync, readFileSync } from "node:fs";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { mkdtemp, rm } from "node:fs/promises";
 import { createServer } from "node:http";
 import os from "node:os";
 import path from "node:path";
@@ -42,32 +42,50 @@ function onPath(name) {
     return null;
 }
 
-const contentTypes = {
-    ".html": "text/html; charset=utf-8",
-    ".js": "text/javascript; charset=utf-8",
-    ".css": "text/css; charset=utf-8",
-    ".wasm": "application/wasm",
-    ".webmanifest": "application/manifest+json",
-    ".png": "image/png",
-};
+const classServer = path.join(root, "scripts/lib/serve_site.py");
 
-export function serve(folder) {
-    const site = createServer(async (request, response) => {
-        const name = new URL(request.url, "http://localhost").pathname.replace(/^\/$/, "/index.html");
-        const file = path.join(folder, path.normalize(name));
-        try {
-            if (!file.startsWith(folder + path.sep)) {
-                throw new Error("outside the site");
-            }
-            const body = await readFile(file);
-            response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream" });
-            response.end(body);
-        } catch {
-            response.writeHead(404);
-            response.end();
-        }
+function freePort() {
+    return new Promise((resolve, reject) => {
+        const probe = createServer();
+        probe.on("error", reject);
+        probe.listen(0, "127.0.0.1", () => {
+            const { port } = probe.address();
+            probe.close(() => resolve(port));
+        });
     });
-    return new Promise((resolve) => site.listen(0, "127.0.0.1", () => resolve(site)));
+}
+
+// The folder served by the class server (scripts/lib/serve_site.py), as
+// scripts/web --serve serves it, on a free port of 127.0.0.1: an object with
+// address().port and close(callback).
+export async function serve(folder) {
+    for (let attempt = 0; ; attempt++) {
+        const port = await freePort();
+        const server = spawn("python3", [classServer, folder, String(port)], { stdio: ["ignore", "pipe", "pipe"] });
+        let errors = "";
+        server.stderr.on("data", (data) => {
+            errors += data;
+        });
+        const started = await new Promise((resolve) => {
+            server.stdout.once("data", () => resolve(true));
+            server.once("exit", () => resolve(false));
+        });
+        if (started) {
+            const exited = new Promise((resolve) => server.once("exit", resolve));
+            return {
+                address: () => ({ port }),
+                close(done) {
+                    server.kill("SIGTERM");
+                    exited.then(() => {
+                        assert.ok(!errors.includes("Traceback"), errors);
+                        done();
+                    });
+                },
+            };
+        }
+        // Another program took the port meanwhile: another one.
+        assert.ok(attempt < 5, `the class server did not start: ${errors}`);
+    }
 }
 
 // The served site, a temporary folder and headless Chromium, for one test file.

@@ -3,7 +3,9 @@
 // say, and compares it with what the headless driver's --voce prints for the
 // same keys: the utterances come from the lesson, the same in both.
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
 import { after, before, test } from "node:test";
+import vm from "node:vm";
 
 import {
     assertCanvasShows,
@@ -31,7 +33,7 @@ async function openRecordingPage(query = "") {
             }
         }
         const recorder = {
-            speak: (utterance) => asked.push({ text: utterance.text, lang: utterance.lang }),
+            speak: (utterance) => asked.push({ text: utterance.text, lang: utterance.lang, rate: utterance.rate }),
             cancel: () => {},
             getVoices: () => [],
         };
@@ -106,5 +108,92 @@ test("F2 and the voce key beside the picture switch the voice, F3 says the last 
     assert.deepEqual((await askedToSay(page)).slice(3), ["voce attiva", demoQuestion]);
     await waitUntilIdle(page);
     await assertCanvasShows(page, harness.scratch, "\n1\n");
+    await page.close();
+});
+
+// The voice's own rules, in Node: web/voice.js run on a synthesis that logs
+// what it is asked, as the browser's queues what it is given.
+function voiceInNode(speedSetting = null) {
+    const log = [];
+    const warnings = [];
+    const synthesis = {
+        speak: (utterance) => log.push(`speak ${utterance.text} @${utterance.rate}`),
+        cancel: () => log.push("cancel"),
+        getVoices: () => [],
+    };
+    class Utterance {
+        constructor(text) {
+            this.text = text;
+        }
+    }
+    const sandbox = { console: { warn: (text) => warnings.push(text) } };
+    vm.createContext(sandbox);
+    vm.runInContext(readFileSync(new URL("../../web/voice.js", import.meta.url), "utf8"), sandbox);
+    const voice = sandbox.createPelixarVoice(synthesis, Utterance, speedSetting);
+    return { voice, log, warnings };
+}
+
+test("the lesson's utterances are queued; repeat, sayNow and an utterance said now interrupt", () => {
+    const { voice, log } = voiceInNode();
+    voice.say("silent");
+    assert.deepEqual(log, [], "off, it says nothing");
+    voice.switchOn();
+    voice.say("hai scritto 7, guarda meglio, premi invio");
+    voice.say("giusto è, 16, premi invio");
+    assert.deepEqual(log, [
+        "cancel",
+        "speak voce attiva @0.9",
+        "speak hai scritto 7, guarda meglio, premi invio @0.9",
+        "speak giusto è, 16, premi invio @0.9",
+    ]);
+    log.length = 0;
+    voice.sayNow("7");
+    voice.repeat();
+    voice.say("il programma è finito. arrivederci!", true);
+    assert.deepEqual(log, [
+        "cancel",
+        "speak 7 @0.9",
+        "cancel",
+        "speak giusto è, 16, premi invio @0.9",
+        "cancel",
+        "speak il programma è finito. arrivederci! @0.9",
+    ]);
+});
+
+test("?velocita= sets the speed from 0.5 to 1.5, and anything else keeps the voice's pace", () => {
+    const cases = [
+        [null, 0.9, 0],
+        ["0.5", 0.45, 0],
+        ["1,5", 1.35, 0],
+        ["1", 0.9, 0],
+        ["0.4", 0.9, 1],
+        ["1.6", 0.9, 1],
+        ["abc", 0.9, 1],
+        ["", 0.9, 1],
+    ];
+    for (const [setting, rate, warned] of cases) {
+        const { voice, log, warnings } = voiceInNode(setting);
+        voice.switchOn();
+        assert.equal(Number(log[1].split("@")[1]).toFixed(3), rate.toFixed(3), `?velocita=${setting}`);
+        assert.equal(warnings.length, warned, `?velocita=${setting}`);
+    }
+});
+
+test("with ?voce=1 the end of the program is said after the command word -", async () => {
+    const page = await openRecordingPage("?voce=1");
+    await typeKeys(page, "\n");
+    await page.keyboard.type("-");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => pelixarPage.status === "ended");
+    const said = await askedToSay(page);
+    assert.equal(said.at(-1), headlessUtterances("\n-\n").at(-1));
+    assert.equal(said.at(-1), "il programma è finito. arrivederci!");
+    await page.close();
+});
+
+test("?velocita=0.5 in the address makes the page's voice slower", async () => {
+    const page = await openRecordingPage("?voce=1&velocita=0.5");
+    const rates = await page.evaluate(() => [...new Set(window.pelixarAskedToSay.map((u) => u.rate))]);
+    assert.deepEqual(rates, [0.45]);
     await page.close();
 });

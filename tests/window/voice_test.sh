@@ -9,13 +9,21 @@
 # - with the voice on and nothing left to say, the tutor waits as it does
 #   with the voice off, using next to no processor time (0 ticks in 3 s on a
 #   quiet machine; the bound is under 1% of a core);
+# - an Enter does not cut off what is being said: the next screen's words
+#   follow it; F3 still interrupts;
 # - pelixar --voce starts with the voice on: the title is read at once;
+#   --velocita 0,5 reads it more slowly;
+# - the time from an utterance handed over with nothing left to say to its
+#   first sound is printed (PELIXAR_REPORT_VOICE_START), and beside it the
+#   time from each Enter to its picture (PELIXAR_REPORT_ANSWER_FRAMES), which
+#   bounds the time from the Enter to the utterance handed over: figures,
+#   not bounds;
 # - with no audio to open the tutor says so in one line on standard error and
-#   goes on, silent.
+#   once in a message box, and goes on, silent.
 #
 #   voice_test.sh PELIXAR PELIXAR_HEADLESS SCREEN_COMPARE
 #
-# Needs Xvfb, xdotool, ImageMagick's import, od and getconf.
+# Needs Xvfb, xdotool, ImageMagick's import, xwininfo, od and getconf.
 set -euo pipefail
 
 # shellcheck source=window_test_lib.sh
@@ -59,24 +67,29 @@ expect_speech() {
         fail "$what: $ms ms of sound was played, expected $min_ms to $max_ms ms"
     echo "pass: $what: $ms ms of speech"
     rm -f "$audio"
+    speech_ms=$ms
 }
 
 # stop_pelixar: SIGTERM, as closing the window; the tutor must end with status
 # 0, the voice's thread stopped, and write nothing to standard error but the
-# notice of SDL's disk audio driver.
+# notice of SDL's disk audio driver and the voice's start times, which are
+# printed.
 stop_pelixar() {
     kill -TERM "$pelixar_pid"
     local status=0
     wait "$pelixar_pid" || status=$?
     pelixar_pid=
     [ "$status" -eq 0 ] || fail "pelixar exited with status $status after SIGTERM, expected 0"
-    ! grep -v '^CRITICAL: ' "$work/pelixar.err" || fail "pelixar wrote to standard error"
+    grep -e '^pelixar: voice ' -e '^pelixar: frame ' "$work/pelixar.err" || true
+    ! grep -v -e '^CRITICAL: ' -e '^pelixar: voice [0-9]* us after the utterance$' \
+        -e '^pelixar: frame [0-9]* us after Enter$' "$work/pelixar.err" || fail "pelixar wrote to standard error"
 }
 
-start_window_test od getconf
+start_window_test od getconf xwininfo
 
 # The voice off: the title and the menu have a lot to say, and nothing is played.
-start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" PELIXAR_REPORT_VOICE_START=1 \
+    PELIXAR_REPORT_ANSWER_FRAMES=1
 xdo key Return
 expect_screen menu "\n" "$full_screen"
 sleep 1
@@ -87,11 +100,19 @@ echo "pass: with the voice off no audio device is opened"
 xdo key F2
 expect_speech "F2 at the menu" 400 3000
 
-# A question: the demo question, "demo, esse o enne".
+# A question: the demo question, said with its two answers in words.
 xdo type 1
 xdo key Return
 expect_screen demo_question "\n1\n" "$full_screen"
-expect_speech "the demo question" 500 5000
+expect_speech "the demo question" 2000 12000
+demo_question_ms=$speech_ms
+
+# An Enter while the demo question is said again (F3): the board's first
+# wait ("premi invio") follows the whole question.
+xdo key F3
+xdo key Return
+expect_screen exercise_1 "\n1\n\n" "$full_screen"
+expect_speech "the demo question and the wait that follows it" $((demo_question_ms + 300)) 20000
 
 # Nothing left to say: no processor time at all.
 ticks_before=$(process_ticks)
@@ -117,14 +138,32 @@ stop_pelixar
 pelixar_arguments=(--voce)
 start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 expect_speech "the title with --voce" 2000 20000
+title_ms=$speech_ms
 xdo key F3
 expect_speech "F3 repeating the title" 2000 20000
 stop_pelixar
+
+# --velocita 0,5: the same title more slowly.
+pelixar_arguments=(--voce --velocita 0,5)
+start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
+expect_speech "the title with --velocita 0,5" $((title_ms * 3 / 2)) 60000
+stop_pelixar
 pelixar_arguments=()
 
-# No audio: one line on standard error, and the lesson goes on.
+# No audio: one line on standard error and, standard error being no terminal,
+# one message box; once it is dismissed the lesson goes on, and F2 again shows
+# no other.
 start_at_title SDL_AUDIODRIVER=no_such_driver
 xdo key F2
+await_message_box
+dismiss_message_box
+xdo windowfocus --sync "$window"
+xdo key F2
+xdo key F2
+sleep 1
+if xwininfo -root -children | grep -v "^ *$(printf '0x%x' "$window") " | grep -q '"Pelixar"'; then
+    fail "the voice's message box was shown again"
+fi
 xdo key Return
 expect_screen menu_without_audio "\n" "$full_screen"
 [ "$(wc -l <"$work/pelixar.err")" -eq 1 ] || fail "without audio, standard error holds: $(cat "$work/pelixar.err")"

@@ -275,3 +275,35 @@ expect_picture() {
     done
     echo "pass: $name, picture $picture beside or above the panel: $(cat "$work/compare.out")"
 }
+
+# await_message_box: waits up to 10 s for a message box of the tutor, a
+# top-level window titled "Pelixar" other than the tutor's own window (if
+# any), and sets box to its id. xwininfo lists it by its title; xdotool's
+# search does not see the box's name.
+await_message_box() {
+    local deadline=$((SECONDS + 10)) id
+    box=
+    while [ -z "$box" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no message box appeared within 10 s"
+        [ -n "$pelixar_pid" ] && ! kill -0 "$pelixar_pid" 2>/dev/null && fail "pelixar ended without a message box"
+        while read -r id; do
+            if [ -z "$window" ] || [ $((id)) -ne $((window)) ]; then
+                box=$id
+            fi
+        done < <(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "Pelixar": .*/\1/p')
+        [ -n "$box" ] || sleep 0.1
+    done
+    xwininfo -id "$box" | grep -q 'Map State: IsViewable' || fail "the message box is not shown"
+}
+
+# dismiss_message_box: presses Enter on the box, which is its OK button, and
+# waits until it is gone.
+dismiss_message_box() {
+    local deadline=$((SECONDS + 10))
+    xdo windowfocus --sync "$box"
+    xdo key --window "$box" Return
+    while xwininfo -id "$box" >/dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the message box stayed 10 s after Enter"
+        sleep 0.1
+    done
+}

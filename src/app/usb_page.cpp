@@ -1,0 +1,157 @@
+#include "app/usb_page.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "app/output_file.hpp"
+
+namespace pelixar {
+
+namespace {
+
+constexpr std::string_view settings_start = R"(<meta name="pelixar-settings" content=")";
+constexpr std::string_view page_name = "pelixar.html";
+
+bool is_unreserved(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+std::string percent_encoded(std::string_view text)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (is_unreserved(byte)) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += digits[byte >> 4];
+            encoded += digits[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
+
+std::string html_escaped(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        switch (c) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::optional<std::string> read_whole(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::string settings_query(const PageSettings& settings)
+{
+    std::string query;
+    const auto add = [&query](std::string_view pair) {
+        if (!query.empty()) {
+            query += '&';
+        }
+        query += pair;
+    };
+    if (settings.author_text) {
+        add("autore=" + percent_encoded(*settings.author_text));
+    }
+    if (settings.voice) {
+        add("voce=1");
+    }
+    if (settings.scanning) {
+        add("scansione=1");
+    }
+    return query;
+}
+
+std::optional<std::string> page_with_settings(std::string_view page, std::string_view query)
+{
+    const std::size_t start = page.find(settings_start);
+    if (start == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t value = start + settings_start.size();
+    const std::size_t end = page.find('"', value);
+    if (end == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::string(page.substr(0, value)).append(html_escaped(query)).append(page.substr(end));
+}
+
+std::optional<std::string> find_page(const std::string& program_path)
+{
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::canonical(program_path, error);
+    if (error) {
+        return std::nullopt;
+    }
+    const std::filesystem::path folder = program.parent_path();
+    for (const std::filesystem::path& candidate :
+         {folder.parent_path() / "share" / "pelixar" / page_name, folder / page_name}) {
+        if (std::filesystem::is_regular_file(candidate, error)) {
+            return candidate.string();
+        }
+    }
+    return std::nullopt;
+}
+
+PageWritten write_usb_page(const std::string& program_path, const std::string& folder,
+                           const PageSettings& settings)
+{
+    const auto found = find_page(program_path);
+    if (!found) {
+        return {{}, "non trovo la pagina pelixar.html (il pacchetto è stato preparato senza la pagina?)"};
+    }
+    const auto page = read_whole(*found);
+    if (!page) {
+        return {{}, "non riesco a leggere " + *found};
+    }
+    const std::string query = settings_query(settings);
+    std::optional<std::string> written = page_with_settings(*page, query);
+    if (!written) {
+        if (!query.empty()) {
+            return {{}, "la pagina " + *found + " non ha il posto per le impostazioni"};
+        }
+        written = *page;
+    }
+    const std::string path = (std::filesystem::path(folder) / page_name).string();
+    if (const std::error_code error = write_whole_file(path, *written)) {
+        return {{}, "non riesco a scrivere " + path + ": " + error.message()};
+    }
+    return {path, {}};
+}
+
+}  // namespace pelixar
