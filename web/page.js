@@ -243,9 +243,13 @@
         const { altKey, shiftKey, repeat } = event;
         const time = performance.now();
         const answer = deliver(() => input("key_down", keyNumber(event), altKey, shiftKey, repeat, time));
-        // Other keys type into the text field, whose input events bring the text.
+        // Other keys type into the text field, whose input events bring the
+        // text: a key that types a character takes the focus there from a
+        // ringed row or key.
         if (answer?.taken) {
             event.preventDefault();
+        } else if (answer !== null && event.key.length === 1 && document.activeElement !== typing) {
+            typing.focus({ preventScroll: true });
         }
     }
 
