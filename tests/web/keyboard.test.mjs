@@ -1,5 +1,6 @@
-// The page without a pointer: Tab and Shift+Tab through the key panel, and
-// one-switch scanning, in headless Chromium. What the canvas shows after keys
+// The page without a pointer: Tab and Shift+Tab through the key panel,
+// one-switch scanning, F4's read-back and a steady cursor, in headless
+// Chromium. What the canvas shows after keys
 // typed this way is compared, pixel by pixel, with what the headless driver
 // draws for the same keys.
 import assert from "node:assert/strict";
@@ -152,5 +153,38 @@ test("with reduced motion the typing cursor stays lit", async () => {
         assert.deepEqual([...rgba.slice(at, at + 3)], [255, 255, 255], `the cursor is dark at look ${i}`);
         await page.waitForTimeout(300);
     }
+    await context.close();
+});
+
+test("F4 and the ascolta key read back the line typed so far, and type nothing", async () => {
+    const context = await harness.browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: "block" });
+    const page = await context.newPage();
+    // The browser's speech synthesis is a recorder in this page alone.
+    await page.addInitScript(() => {
+        const asked = [];
+        window.pelixarAskedToSay = asked;
+        class RecordedUtterance {
+            constructor(text) {
+                this.text = text;
+            }
+        }
+        const recorder = { speak: (utterance) => asked.push(utterance.text), cancel: () => {}, getVoices: () => [] };
+        Object.defineProperty(window, "SpeechSynthesisUtterance", { value: RecordedUtterance, configurable: true });
+        Object.defineProperty(window, "speechSynthesis", { value: recorder, configurable: true });
+    });
+    await page.goto(harness.siteUrl + "?voce=1");
+    await waitUntilIdle(page);
+    const keys = "\n5\nn\nR";
+    for (const key of keys) {
+        await page.keyboard.press(key === "\n" ? "Enter" : key);
+    }
+    await waitUntilIdle(page);
+    await page.keyboard.press("F4");
+    await page.getByRole("button", { name: "tastiera", exact: true }).click();
+    await page.getByRole("button", { name: "ascolta", exact: true }).click();
+    const said = await page.evaluate(() => window.pelixarAskedToSay.slice(-2));
+    assert.deepEqual(said, ["R maiuscola", "R maiuscola"]);
+    await waitUntilIdle(page);
+    await assertCanvasShows(page, harness.scratch, keys);
     await context.close();
 });
