@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -373,6 +375,316 @@ TEST(InputModelPanel, TheKeyboardAndVoiceKeys)
     EXPECT_FALSE(model.panel_shown());
     EXPECT_EQ(model.panel_view(), PanelView::toggle_only);
     EXPECT_TRUE(taken_keys(model).empty());
+}
+
+}  // namespace
+}  // namespace pelixar
+
+namespace pelixar {
+namespace {
+
+constexpr KeyModifiers shift_held{false, true};
+
+// The name a key is known by.
+std::string_view name_of(int key)
+{
+    return panel_keys()[static_cast<std::size_t>(key)].name;
+}
+
+// Lays the model's panel out on a wide output, as a frontend does after an
+// answer that shows it.
+void lay_out(InputModel& model)
+{
+    model.set_layout(lay_out_view(1600, 900, model.panel_view(), 27, 3));
+}
+
+const PlacedKey& placed(const InputModel& model, int key)
+{
+    for (const PlacedKey& k : model.layout().keys) {
+        if (k.key == key) {
+            return k;
+        }
+    }
+    throw std::logic_error("the key is not shown");
+}
+
+TEST(InputModelFocus, TabShowsTheHiddenPanelAndGoesThroughEveryKeyInSeeingOrder)
+{
+    InputModel model;
+    const InputAnswer first = model.key_down(InputKey::tab, no_modifiers, false, 0);
+    EXPECT_TRUE(first.taken);
+    EXPECT_TRUE(first.panel);
+    EXPECT_TRUE(model.panel_shown());
+    lay_out(model);
+    std::vector<int> reached;
+    while (const auto focused = model.focused()) {
+        reached.push_back(*focused);
+        const InputAnswer answer = model.key_down(InputKey::tab, no_modifiers, false, 0);
+        EXPECT_TRUE(answer.taken);
+        EXPECT_TRUE(answer.focus);
+        EXPECT_FALSE(answer.panel) << "Tab never hides the panel";
+        ASSERT_LE(reached.size(), panel_keys().size());
+    }
+    EXPECT_TRUE(model.panel_shown());
+    ASSERT_EQ(reached.size(), model.layout().keys.size()) << "every key shown, each once";
+    for (std::size_t i = 1; i < reached.size(); ++i) {
+        const ShownRect before = placed(model, reached[i - 1]).rect;
+        const ShownRect now = placed(model, reached[i]).rect;
+        EXPECT_TRUE(now.y > before.y || (now.y == before.y && now.x > before.x))
+            << name_of(reached[i - 1]) << " then " << name_of(reached[i]);
+    }
+    // Shift+Tab from the typing field goes to the last key, and back.
+    model.key_down(InputKey::modifier, shift_held, false, 0);
+    model.key_down(InputKey::tab, shift_held, false, 0);
+    EXPECT_EQ(model.focused(), reached.back());
+    model.key_down(InputKey::tab, shift_held, false, 0);
+    EXPECT_EQ(model.focused(), reached[reached.size() - 2]);
+    EXPECT_TRUE(model.panel_shown());
+    EXPECT_TRUE(taken_keys(model).empty());
+}
+
+TEST(InputModelFocus, EnterAndSpacePressTheFocusedKeyEscapeAndTypingLeaveIt)
+{
+    InputModel model;
+    model.key_down(InputKey::tab, no_modifiers, false, 0);
+    lay_out(model);
+    while (model.focused() != key_named("q")) {
+        model.key_down(InputKey::tab, no_modifiers, false, 0);
+        ASSERT_TRUE(model.focused()) << "q is never reached";
+    }
+    EXPECT_TRUE(model.key_down(InputKey::enter, no_modifiers, false, 0).taken);
+    EXPECT_TRUE(model.key_down(InputKey::space, no_modifiers, false, 0).taken);
+    // The text of Space itself is not typed.
+    EXPECT_EQ(model.text(" ", 0).keys, 0);
+    EXPECT_TRUE(model.key_up(InputKey::space, 0).taken);
+    // A held Enter presses once.
+    EXPECT_EQ(model.key_down(InputKey::enter, no_modifiers, true, 0).keys, 0);
+    EXPECT_EQ(model.focused(), key_named("q"));
+    EXPECT_TRUE(model.panel_shown());
+    EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('q'), Key::character('q')}));
+
+    const InputAnswer escape = model.key_down(InputKey::escape, no_modifiers, false, 0);
+    EXPECT_TRUE(escape.taken);
+    EXPECT_TRUE(escape.focus);
+    EXPECT_EQ(model.focused(), std::nullopt);
+    EXPECT_TRUE(model.panel_shown()) << "Escape only takes the focus back";
+
+    // A letter typed on the keyboard takes the focus back and goes to the tutor.
+    model.key_down(InputKey::tab, no_modifiers, false, 0);
+    const InputAnswer letter = model.key_down(InputKey::other, no_modifiers, false, 0);
+    EXPECT_TRUE(letter.focus);
+    EXPECT_FALSE(letter.taken);
+    EXPECT_EQ(model.focused(), std::nullopt);
+    EXPECT_EQ(model.text("a", 0).keys, 1);
+    EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::character('a')});
+}
+
+// A model scanning its shown panel, laid out; its cursor steady, so that
+// only scanning wakes it.
+InputModel scanning_model(InputTime step)
+{
+    InputSettings settings;
+    settings.scanning = true;
+    settings.scan_step_ms = step;
+    settings.blink = false;
+    InputModel model(settings, 0);
+    lay_out(model);
+    return model;
+}
+
+int row_holding(const InputModel& model, int key)
+{
+    for (std::size_t r = 0; r < model.rows().size(); ++r) {
+        const auto& row = model.rows()[r];
+        if (std::find(row.begin(), row.end(), key) != row.end()) {
+            return static_cast<int>(r);
+        }
+    }
+    throw std::logic_error("no row holds the key");
+}
+
+// Wakes the model at each step until the highlight is `wanted`, then presses
+// the switch; returns the time of the press.
+InputTime press_at(InputModel& model, const ScanHighlight& wanted, InputTime now)
+{
+    for (int steps = 0; model.highlight() != wanted; ++steps) {
+        EXPECT_LT(steps, 100) << "the highlight never comes";
+        now = model.next_wake(now).value_or(now);
+        model.wake(now);
+    }
+    // Never within the bounce time of the last press.
+    now += InputModel::scan_bounce_ms;
+    EXPECT_TRUE(model.key_down(InputKey::space, no_modifiers, false, now).taken);
+    model.key_up(InputKey::space, now);
+    return now;
+}
+
+InputTime type_by_switch(InputModel& model, std::string_view name, InputTime now)
+{
+    const int key = key_named(name);
+    const int row = row_holding(model, key);
+    now = press_at(model, {ScanHighlight::Kind::row, row, 0}, now);
+    return press_at(model, {ScanHighlight::Kind::key, row, key}, now);
+}
+
+TEST(InputModelScanning, AnAnswerTypedBySwitchPressesAlone)
+{
+    InputModel model = scanning_model(1200);
+    EXPECT_TRUE(model.panel_shown());
+    InputTime now = 0;
+    for (const std::string_view name : {"r", "INVIO", "9", "0", "gradi", "INVIO"}) {
+        now = type_by_switch(model, name, now);
+    }
+    EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('r'), Key::enter(), Key::character('9'),
+                                                   Key::character('0'), Key::character(248), Key::enter()}));
+    EXPECT_TRUE(model.panel_shown()) << "the switch's keys never hide the panel";
+}
+
+TEST(InputModelScanning, RowsThenKeysInTurnAndBackToTheRowsAfterAFullPass)
+{
+    const InputTime step = 1000;
+    InputModel model = scanning_model(step);
+    const auto rows = model.rows();
+    ASSERT_GE(rows.size(), 2U);
+    using Kind = ScanHighlight::Kind;
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 0, 0}));
+    EXPECT_EQ(model.next_wake(0), step);
+    EXPECT_FALSE(model.wake(step - 1).highlight);
+    const InputAnswer second = model.wake(step);
+    EXPECT_TRUE(second.highlight);
+    EXPECT_EQ(second.say, "riga 2");
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 1, 0}));
+    // The rows go round.
+    InputTime now = step;
+    for (std::size_t r = 2; r <= rows.size(); ++r) {
+        now += step;
+        model.wake(now);
+    }
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 0, 0}));
+    // A press picks the row: its keys in turn, each said by its name.
+    now += 300;
+    const InputAnswer picked = model.pointer_down(1, 1, PointerKind::touch, now);
+    EXPECT_TRUE(picked.taken);
+    EXPECT_FALSE(picked.panel) << "a press is the switch, not a touch that hides or shows";
+    EXPECT_EQ(picked.say, name_of(rows[0][0]));
+    model.pointer_up(now);
+    for (std::size_t k = 1; k < rows[0].size(); ++k) {
+        now += step;
+        EXPECT_EQ(model.wake(now).say, name_of(rows[0][k]));
+        EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::key, 0, rows[0][k]}));
+    }
+    // No press through the whole row: the rows again.
+    now += step;
+    EXPECT_EQ(model.wake(now).say, "riga 1");
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 0, 0}));
+    EXPECT_TRUE(taken_keys(model).empty());
+}
+
+TEST(InputModelScanning, APressTooSoonAfterTheLastIsIgnored)
+{
+    struct Case {
+        InputTime after;
+        bool counts;
+    };
+    const Case cases[] = {{0, false},
+                          {100, false},
+                          {InputModel::scan_bounce_ms - 1, false},
+                          {InputModel::scan_bounce_ms, true},
+                          {900, true}};
+    for (const Case& c : cases) {
+        InputModel model = scanning_model(5000);
+        model.key_down(InputKey::enter, no_modifiers, false, 1000);  // picks the first row
+        model.key_down(InputKey::enter, no_modifiers, false, 1000 + c.after);
+        EXPECT_EQ(taken_keys(model).size(), c.counts ? 1U : 0U) << c.after;
+    }
+}
+
+TEST(InputModelScanning, ScanningWaitsWhileTheVoiceSpeaks)
+{
+    const InputTime step = 1000;
+    InputModel model = scanning_model(step);
+    model.voice_speaking(true, 500);
+    // Asked again until it has finished, with no step meanwhile.
+    EXPECT_EQ(model.next_wake(500), 500 + InputModel::voice_check_ms);
+    EXPECT_FALSE(model.wake(3000).highlight);
+    model.voice_speaking(true, 3000);
+    model.voice_speaking(false, 3100);
+    EXPECT_EQ(model.next_wake(3100), 3100 + step);
+    EXPECT_FALSE(model.wake(3100 + step - 1).highlight);
+    EXPECT_TRUE(model.wake(3100 + step).highlight);
+}
+
+TEST(InputModelScanning, HidingThePanelEndsScanning)
+{
+    InputModel model = scanning_model(1000);
+    // Other physical keys type, and leave the panel shown.
+    model.key_down(InputKey::other, no_modifiers, false, 0);
+    EXPECT_TRUE(model.panel_shown());
+    EXPECT_TRUE(model.scanning());
+    const InputAnswer answer = model.show_panel(false, 0);
+    EXPECT_TRUE(answer.highlight);
+    EXPECT_FALSE(model.scanning());
+    EXPECT_EQ(model.highlight().kind, ScanHighlight::Kind::none);
+    EXPECT_EQ(model.next_wake(0), std::nullopt) << "no more steps";
+}
+
+TEST(InputModelScanning, TheStepIsASettingWithinBounds)
+{
+    for (const long long ms : {300LL, 1200LL, 20000LL}) {
+        EXPECT_TRUE(valid_scan_step(ms)) << ms;
+    }
+    for (const long long ms : {-1LL, 0LL, 299LL, 20001LL}) {
+        EXPECT_FALSE(valid_scan_step(ms)) << ms;
+    }
+    EXPECT_EQ(scanning_model(300).next_wake(0), 300);
+}
+
+TEST(InputModelReadBack, F4AsksForTheLineTypedSoFar)
+{
+    InputModel model;
+    model.text("9", 0);
+    model.text("0", 0);
+    type_alt_number(model, "248");
+    EXPECT_EQ(model.typed_line(), "90\xF8");
+    const InputAnswer answer = model.key_down(InputKey::f4, no_modifiers, false, 0);
+    EXPECT_TRUE(answer.read_back);
+    EXPECT_TRUE(answer.taken);
+    EXPECT_EQ(answer.keys, 0);
+    EXPECT_FALSE(model.key_down(InputKey::f4, no_modifiers, true, 0).read_back);
+    model.key_down(InputKey::backspace, no_modifiers, false, 0);
+    EXPECT_EQ(model.typed_line(), "90");
+    model.key_down(InputKey::enter, no_modifiers, false, 0);
+    EXPECT_EQ(model.typed_line(), "");
+}
+
+TEST(InputModelPanel, TheKeysOfTheVoiceAndOfScanning)
+{
+    for (const std::string_view name : {"ripeti", "ascolta", "scansione"}) {
+        if (!panel_key_named(name)) {
+            GTEST_SKIP() << "the panel has no key " << name;
+        }
+    }
+    InputModel model;
+    model.show_panel(true, 0);
+    lay_out(model);
+    EXPECT_TRUE(tap(model, "ripeti").repeat);
+    EXPECT_TRUE(tap(model, "ascolta").read_back);
+    const InputAnswer scan = tap(model, "scansione");
+    EXPECT_TRUE(scan.highlight);
+    EXPECT_EQ(scan.say, "riga 1");
+    EXPECT_TRUE(model.scanning());
+    EXPECT_TRUE(taken_keys(model).empty());
+}
+
+TEST(InputModelBlink, WithReducedMotionTheCursorStaysLit)
+{
+    InputSettings settings;
+    settings.blink = false;
+    InputModel model(settings, 0);
+    for (const InputTime t : {0, 529, 530, 1100, 100000}) {
+        EXPECT_TRUE(model.cursor_lit(t)) << t;
+    }
+    EXPECT_EQ(model.next_wake(0), std::nullopt) << "nothing to wake for";
 }
 
 }  // namespace

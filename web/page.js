@@ -12,7 +12,11 @@
 // is coarse) and by its "tastiera" button, the page shows the key panel that
 // the window shows too: the same keys, laid out by the lesson's own rules
 // (pelixar_panel_layout) so that the 4:3 picture and the keys never overlap.
-// While it is shown the device's own keyboard stays shut.
+// While it is shown the device's own keyboard stays shut. The keyboard's
+// focus goes where the model says: the typing field, a key of the panel (Tab
+// and Shift+Tab), or the row or key that one-switch scanning highlights
+// (?scansione=1, a step of ?passo=MS); each row of keys is a group named
+// "riga 1", "riga 2"... With the system's reduced motion the cursor stays lit.
 //
 // The voice (voice.js) speaks what the lesson hands over to be read aloud. It
 // is off unless the address asks for it (?voce=1).
@@ -44,8 +48,9 @@
     // The author line for the title screen, from the page's address:
     // ?autore=CLASSE%204B. The core holds it to the author line's rule; without
     // it (null) the core shows the build's line.
-    const authorText = new URLSearchParams(window.location.search).get("autore");
-    const speed = new URLSearchParams(window.location.search).get("velocita");
+    const settings = new URLSearchParams(window.location.search);
+    const authorText = settings.get("autore");
+    const speed = settings.get("velocita");
     const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance, speed);
 
     let core = null;
@@ -61,6 +66,7 @@
         errors: 0,
         cursor: { row: 1, column: 1 }, // the cell the typing cursor is drawn on
         panelShown: false,
+        scanning: false, // one-switch scanning is on
         layout: null, // where the picture and the keys stand, in CSS pixels
         get voice() {
             return voice.on ? "on" : "off";
@@ -73,6 +79,7 @@
     let earlyEvents = [];
     let panelKeys = []; // the panel's keys, from the lesson's description
     let buttons = [];
+    let rowGroups = []; // the groups of the keys of each row, as laid out
     let shifted = false;
     let keysWaiter = null;
     let cursorColour = "#ffffff";
@@ -135,10 +142,19 @@
 
     function wakeAt(time) {
         clearTimeout(wakeTimer);
+        if (time === null || time < 0) {
+            return;
+        }
         wakeTimer = setTimeout(() => {
+            input("voice_speaking", voiceSpeaking(), performance.now());
             input("wake", performance.now());
             draw();
         }, Math.max(0, time - performance.now()));
+    }
+
+    function voiceSpeaking() {
+        const synthesis = window.speechSynthesis;
+        return voice.on && Boolean(synthesis?.speaking || synthesis?.pending);
     }
 
     // The lesson waits until the model has queued a key.
@@ -161,12 +177,22 @@
         if (answer.repeat) {
             voice.repeat();
         }
+        if (answer.readBack) {
+            voice.sayNow(core.UTF8ToString(core._pelixar_input_read_back()));
+        }
+        if (answer.say) {
+            voice.sayNow(answer.say);
+        }
         shifted = answer.shifted;
+        page.scanning = answer.scanning;
         if (answer.panel) {
             showPanel(answer.panelShown);
         }
-        if (answer.panel || answer.look || answer.voice) {
+        if (answer.panel || answer.look || answer.voice || answer.highlight) {
             relabel();
+        }
+        if (answer.panel || answer.focus || answer.highlight) {
+            placeFocus();
         }
         if (answer.keys > 0 && keysWaiter !== null) {
             const resolve = keysWaiter;
@@ -217,9 +243,13 @@
         const { altKey, shiftKey, repeat } = event;
         const time = performance.now();
         const answer = deliver(() => input("key_down", keyNumber(event), altKey, shiftKey, repeat, time));
-        // Other keys type into the text field, whose input events bring the text.
+        // Other keys type into the text field, whose input events bring the
+        // text: a key that types a character takes the focus there from a
+        // ringed row or key.
         if (answer?.taken) {
             event.preventDefault();
+        } else if (answer !== null && event.key.length === 1 && document.activeElement !== typing) {
+            typing.focus({ preventScroll: true });
         }
     }
 
@@ -256,13 +286,27 @@
         if (page.status !== "running" && page.status !== "loading") {
             return;
         }
-        // The text field keeps the focus, so that a physical keyboard still types.
+        // The focus stays where the model puts it (the text field, so that a
+        // physical keyboard still types), not on what the pointer pressed.
         event.preventDefault();
-        typing.focus();
         const [x, y] = stagePoint(event);
         const touch = event.pointerType !== "mouse";
         const time = performance.now();
-        pointerOnKey = deliver(() => input("pointer_down", x, y, touch, time))?.taken ?? false;
+        const answer = deliver(() => input("pointer_down", x, y, touch, time));
+        pointerOnKey = Boolean(answer?.taken && event.target.closest?.(".key"));
+        placeFocus();
+    }
+
+    // Gives the keyboard's focus to what the model says has it.
+    function placeFocus() {
+        let element = typing;
+        if (core !== null && page.status === "running") {
+            const focus = JSON.parse(core.UTF8ToString(core._pelixar_input_focus()));
+            element = focus.key !== undefined ? buttons[focus.key] : focus.row !== undefined ? rowGroups[focus.row] : typing;
+        }
+        if (element && document.activeElement !== element) {
+            element.focus({ preventScroll: true });
+        }
     }
 
     function onPointerMove(event) {
@@ -317,14 +361,42 @@
         buttons.forEach((button, index) => {
             button.hidden = !shown.has(index);
         });
-        // The keys follow each other as they are seen, rows top to bottom and
-        // keys left to right, so that Tab reaches them in that order.
-        const seen = [...layout.keys.map(([index]) => buttons[index]), ...buttons.filter((_, index) => !shown.has(index))];
-        if (seen.some((button, i) => panel.children[i] !== button)) {
-            panel.append(...seen);
-        }
         page.layout = layout;
+        groupRows(new Map(layout.keys));
         buttons.forEach(fitLabel);
+    }
+
+    // Puts the keys of each row into a group of its own ("riga 1"...), in the
+    // order they are seen, each key placed inside its row's box.
+    function groupRows(rects) {
+        const rows = JSON.parse(core.UTF8ToString(core._pelixar_input_rows()));
+        rows.forEach((row, index) => {
+            if (rowGroups[index] === undefined) {
+                const group = document.createElement("div");
+                group.className = "row";
+                group.setAttribute("role", "group");
+                group.tabIndex = -1;
+                rowGroups.push(group);
+            }
+            const group = rowGroups[index];
+            group.setAttribute("aria-label", row.name);
+            const boxes = row.keys.map((key) => rects.get(key));
+            const left = Math.min(...boxes.map(([x]) => x));
+            const top = Math.min(...boxes.map(([, y]) => y));
+            const right = Math.max(...boxes.map(([x, , w]) => x + w));
+            const bottom = Math.max(...boxes.map(([, y, , h]) => y + h));
+            place(group, [left, top, right - left, bottom - top]);
+            row.keys.forEach((key, at) => {
+                const [x, y, w, h] = boxes[at];
+                place(buttons[key], [x - left, y - top, w, h]);
+                group.append(buttons[key]);
+            });
+            group.hidden = false;
+            panel.append(group);
+        });
+        rowGroups.slice(rows.length).forEach((group) => {
+            group.hidden = true;
+        });
     }
 
     // A label too long for its key (a word on a phone's narrow key) is drawn
@@ -442,7 +514,7 @@
         page.status = "running";
         showOnly(canvas);
         layOut();
-        typing.focus();
+        placeFocus();
         const finished = core.ccall("pelixar_run", null, ["string"], [authorText], { async: true });
         // The run now waits for its first key: what came while the lesson
         // loaded goes to the model, in order.
@@ -472,10 +544,10 @@
     window.addEventListener("keyup", onKeyUp);
     typing.addEventListener("input", onTextInput);
     typing.addEventListener("compositionend", onTextInput);
-    // The text field keeps the focus while the program runs.
+    // While the program runs the focus stays where the model puts it.
     typing.addEventListener("blur", () => {
         if (page.status === "running") {
-            setTimeout(() => typing.focus(), 0);
+            setTimeout(placeFocus, 0);
         }
     });
     document.addEventListener("pointerdown", onPointerDown);
@@ -506,7 +578,7 @@
         return { wasmBinary: await new Response(stream).arrayBuffer() };
     }
 
-    if (new URLSearchParams(window.location.search).get("voce") === "1") {
+    if (settings.get("voce") === "1") {
         voice.switchOn();
     }
     showOnly(loading);
@@ -519,7 +591,15 @@
             core = instance;
             keyNames = JSON.parse(core.UTF8ToString(core._pelixar_input_key_names()));
             makePanel();
-            input("show_panel", window.matchMedia("(pointer: coarse)").matches, performance.now());
+            const step = Number.parseInt(settings.get("passo") ?? "", 10);
+            input(
+                "start",
+                settings.get("scansione") === "1",
+                Number.isNaN(step) ? -1 : step,
+                !window.matchMedia("(prefers-reduced-motion: reduce)").matches,
+                window.matchMedia("(pointer: coarse)").matches,
+                performance.now(),
+            );
             run();
         }, fail);
 })();

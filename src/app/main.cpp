@@ -1,6 +1,6 @@
 // pelixar: the tutor in its window.
 //
-//   pelixar [--autore TEXT] [--finestra] [--voce] [--velocita N]
+//   pelixar [--autore TEXT] [--finestra] [--voce] [--velocita N] [--scansione] [--passo MS]
 //   pelixar --pagina FOLDER [--autore TEXT] [--voce] [--scansione]
 //   pelixar --help | --version
 //
@@ -41,6 +41,7 @@
 
 #include "app/command_line.hpp"
 #include "app/usb_page.hpp"
+#include "frontend/input_model.hpp"
 #include "frontend/sdl_message_box.hpp"
 #include "frontend/sdl_voice.hpp"
 #include "frontend/sdl_window.hpp"
@@ -98,7 +99,8 @@ struct Options {
     bool voice = false;
     double voice_speed = 1.0;
     std::optional<std::string> page_folder;  // --pagina
-    bool scanning = false;                   // --scansione, inside the page
+    bool scanning = false;                   // --scansione, in the window or inside the page
+    int scan_step_ms = 1200;                 // --passo
 };
 
 using pelixar::Refusal;
@@ -133,8 +135,19 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     {"--pagina", "--page", "CARTELLA",
      "scrive nella CARTELLA (una chiavetta USB) la pagina pelixar.html con le altre opzioni, senza finestra",
      pelixar::keep_value<&Options::page_folder>},
-    {"--scansione", "--scanning", "", "con la scansione a un tasto (nella pagina di --pagina)",
+    {"--scansione", "--scanning", "",
+     "con la scansione a un sensore: Spazio, Invio o un clic scelgono (anche nella pagina di --pagina)",
      pelixar::switch_on<&Options::scanning>},
+    {"--passo", "--step", "MS", "il passo della scansione, in millisecondi (da 300 a 20000; 1200)",
+     [](Options& options, std::string_view value) -> Refusal {
+         long long ms = 0;
+         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
+         if (error != std::errc{} || end != value.data() + value.size() || !pelixar::valid_scan_step(ms)) {
+             return "--passo vuole un numero intero di millisecondi da 300 a 20000";
+         }
+         options.scan_step_ms = static_cast<int>(ms);
+         return std::nullopt;
+     }},
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
 };
@@ -235,6 +248,10 @@ int main(int argc, char** argv)
         // Made after the window, so that it is silenced before SDL shuts down.
         pelixar::SdlVoice voice(options.voice_speed);
         window.use_voice(voice);
+        window.read_back_with(pelixar::read_back_utterance);
+        if (options.scanning) {
+            window.scan(options.scan_step_ms);
+        }
         if (options.voice) {
             voice.switch_on();
         }

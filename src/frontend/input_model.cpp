@@ -27,6 +27,30 @@ std::optional<int> keypad_digit(InputKey key)
     return std::nullopt;
 }
 
+bool is_switch_key(InputKey key)
+{
+    return key == InputKey::enter || key == InputKey::space;
+}
+
+// The keys of a layout by rows: keys that stand at the same height are a row.
+std::vector<std::vector<int>> rows_of(const ViewLayout& layout)
+{
+    std::vector<PlacedKey> keys = layout.keys;
+    std::sort(keys.begin(), keys.end(), [](const PlacedKey& a, const PlacedKey& b) {
+        return a.rect.y != b.rect.y ? a.rect.y < b.rect.y : a.rect.x < b.rect.x;
+    });
+    std::vector<std::vector<int>> rows;
+    int row_y = 0;
+    for (const PlacedKey& key : keys) {
+        if (rows.empty() || key.rect.y != row_y) {
+            rows.emplace_back();
+            row_y = key.rect.y;
+        }
+        rows.back().push_back(key.key);
+    }
+    return rows;
+}
+
 }  // namespace
 
 InputAnswer& InputAnswer::operator+=(const InputAnswer& other)
@@ -38,6 +62,12 @@ InputAnswer& InputAnswer::operator+=(const InputAnswer& other)
     repeat = repeat || other.repeat;
     panel = panel || other.panel;
     look = look || other.look;
+    read_back = read_back || other.read_back;
+    focus = focus || other.focus;
+    highlight = highlight || other.highlight;
+    if (!other.say.empty()) {
+        say = other.say;
+    }
     return *this;
 }
 
@@ -63,15 +93,63 @@ std::optional<std::uint8_t> alt_number_byte(std::string_view digits)
     return c == 0 ? std::nullopt : typed_text_byte(c);
 }
 
+bool valid_scan_step(long long ms)
+{
+    return ms >= 300 && ms <= 20000;
+}
+
+std::string row_name(int row)
+{
+    return "riga " + std::to_string(row + 1);
+}
+
 InputModel::InputModel(InputSettings settings, InputTime now) : settings_(settings), blink_start_(now)
 {
+    if (settings_.scanning) {
+        InputAnswer ignored;
+        start_scan(now, ignored);
+    }
 }
 
 InputAnswer InputModel::key_down(InputKey key, KeyModifiers modifiers, bool repeat, InputTime now)
 {
     InputAnswer answer;
-    // A physical key means a keyboard is there: the panel makes room again.
-    if (panel_shown_) {
+    // While scanning, Space and Enter are the switch.
+    if (scanning_ && is_switch_key(key) && !modifiers.alt) {
+        answer.taken = true;
+        drop_text_ = true;
+        if (!repeat) {
+            switch_press(now, answer);
+        }
+        return answer;
+    }
+    if (key == InputKey::tab) {
+        answer.taken = true;
+        move_focus(modifiers.shift, answer);
+        return answer;
+    }
+    if (key == InputKey::modifier) {
+        return answer;
+    }
+    if (focus_) {
+        if (is_switch_key(key) && !modifiers.alt) {
+            answer.taken = true;
+            drop_text_ = true;
+            if (!repeat) {
+                press(*focus_, now, answer);
+                release(answer);
+            }
+            return answer;
+        }
+        unfocus(answer);
+        if (key == InputKey::escape) {
+            answer.taken = true;
+            return answer;
+        }
+    }
+    // A physical key means a keyboard is there: the panel makes room again,
+    // unless it is scanning's.
+    if (panel_shown_ && !scanning_) {
         set_panel(false, answer);
     }
     drop_text_ = false;
@@ -107,6 +185,10 @@ InputAnswer InputModel::key_down(InputKey key, KeyModifiers modifiers, bool repe
         answer.taken = true;
         answer.repeat = !repeat;
         break;
+    case InputKey::f4:
+        answer.taken = true;
+        answer.read_back = !repeat;
+        break;
     default:
         // Other keys type text, which comes as text of its own.
         break;
@@ -124,6 +206,8 @@ InputAnswer InputModel::key_up(InputKey key, InputTime now)
             drop_text_ = true;
         }
     }
+    // The release of a key that pressed a panel key is the model's too.
+    answer.taken = answer.taken || (is_switch_key(key) && drop_text_ && (scanning_ || focus_));
     return answer;
 }
 
@@ -163,6 +247,13 @@ InputAnswer InputModel::pointer_down(int x, int y, PointerKind kind, InputTime n
     InputAnswer answer;
     const bool first_touch = kind == PointerKind::touch && !touched_;
     touched_ = touched_ || kind == PointerKind::touch;
+    unfocus(answer);
+    // While scanning, a press anywhere is the switch.
+    if (scanning_) {
+        answer.taken = true;
+        switch_press(now, answer);
+        return answer;
+    }
     if (const auto index = key_at(layout_, x, y)) {
         answer.taken = true;
         press(*index, now, answer);
@@ -223,7 +314,10 @@ void InputModel::press(int index, InputTime now, InputAnswer& answer)
         answer.repeat = true;
         return;
     case PanelKeyKind::read_back:
+        answer.read_back = true;
+        return;
     case PanelKeyKind::scan:
+        answer += set_scanning(!scanning_, now);
         return;
     case PanelKeyKind::backspace:
         repeat_at_ = now + repeat_delay_ms;
@@ -257,6 +351,11 @@ void InputModel::set_panel(bool shown, InputAnswer& answer)
     shifted_ = false;
     answer.panel = true;
     answer.look = true;
+    if (!shown) {
+        unfocus(answer);
+        // Scanning goes over the shown panel; with the panel it goes.
+        answer += set_scanning(false, 0);
+    }
 }
 
 InputAnswer InputModel::show_panel(bool shown, InputTime /*now*/)
@@ -266,6 +365,183 @@ InputAnswer InputModel::show_panel(bool shown, InputTime /*now*/)
         set_panel(shown, answer);
     }
     return answer;
+}
+
+void InputModel::set_layout(ViewLayout layout)
+{
+    layout_ = std::move(layout);
+    rows_ = rows_of(layout_);
+    const std::vector<int> order = focus_order();
+    if (focus_ && std::find(order.begin(), order.end(), *focus_) == order.end()) {
+        focus_.reset();
+    }
+    if (focus_due_ != FocusDue::none && !order.empty()) {
+        focus_ = focus_due_ == FocusDue::first ? order.front() : order.back();
+        focus_due_ = FocusDue::none;
+    }
+    if (scan_row_ >= static_cast<int>(rows_.size())) {
+        scan_row_ = 0;
+        scan_in_row_ = false;
+    }
+    if (scan_in_row_ && scan_at_ >= static_cast<int>(rows_[static_cast<std::size_t>(scan_row_)].size())) {
+        scan_in_row_ = false;
+    }
+}
+
+std::vector<int> InputModel::focus_order() const
+{
+    std::vector<int> order;
+    for (const std::vector<int>& row : rows_) {
+        order.insert(order.end(), row.begin(), row.end());
+    }
+    return order;
+}
+
+std::optional<int> InputModel::focused() const
+{
+    return focus_;
+}
+
+// Tab goes from the typing field to the first key and on to the last, then
+// back to the typing field; Shift+Tab the other way round. A hidden panel is
+// shown first; its first (or last) key takes the focus once it is laid out.
+void InputModel::move_focus(bool backwards, InputAnswer& answer)
+{
+    answer.focus = true;
+    if (!panel_shown_) {
+        set_panel(true, answer);
+        focus_due_ = backwards ? FocusDue::last : FocusDue::first;
+        return;
+    }
+    const std::vector<int> order = focus_order();
+    const auto at = focus_ ? std::find(order.begin(), order.end(), *focus_) : order.end();
+    if (at == order.end()) {
+        focus_ = order.empty() ? std::nullopt : std::optional<int>(backwards ? order.back() : order.front());
+    } else if (backwards) {
+        focus_ = at == order.begin() ? std::nullopt : std::optional<int>(*(at - 1));
+    } else {
+        focus_ = at + 1 == order.end() ? std::nullopt : std::optional<int>(*(at + 1));
+    }
+}
+
+void InputModel::unfocus(InputAnswer& answer)
+{
+    if (focus_ || focus_due_ != FocusDue::none) {
+        focus_.reset();
+        focus_due_ = FocusDue::none;
+        answer.focus = true;
+    }
+}
+
+InputAnswer InputModel::set_scanning(bool on, InputTime now)
+{
+    InputAnswer answer;
+    if (on == scanning_) {
+        return answer;
+    }
+    if (on) {
+        start_scan(now, answer);
+    } else {
+        scanning_ = false;
+        scan_next_.reset();
+        answer.highlight = true;
+    }
+    return answer;
+}
+
+void InputModel::start_scan(InputTime now, InputAnswer& answer)
+{
+    scanning_ = true;
+    if (!panel_shown_) {
+        set_panel(true, answer);
+    }
+    unfocus(answer);
+    scan_in_row_ = false;
+    scan_row_ = 0;
+    scan_at_ = 0;
+    scan_next_ = voice_speaking_ ? std::nullopt : std::optional<InputTime>(now + settings_.scan_step_ms);
+    highlight_changed(answer);
+}
+
+// A row picked, or the highlighted key typed; false for a press too soon
+// after the last.
+bool InputModel::switch_press(InputTime now, InputAnswer& answer)
+{
+    if (last_press_ && now - *last_press_ < scan_bounce_ms) {
+        return false;
+    }
+    last_press_ = now;
+    if (rows_.empty()) {
+        return true;
+    }
+    if (!scan_in_row_) {
+        scan_in_row_ = true;
+        scan_at_ = 0;
+    } else {
+        const int index = rows_[static_cast<std::size_t>(scan_row_)][static_cast<std::size_t>(scan_at_)];
+        // Back to the rows, the same row highlighted first.
+        scan_in_row_ = false;
+        scan_at_ = 0;
+        press(index, now, answer);
+        release(answer);
+        if (!scanning_) {
+            return true;
+        }
+    }
+    scan_next_ = voice_speaking_ ? std::nullopt : std::optional<InputTime>(now + settings_.scan_step_ms);
+    highlight_changed(answer);
+    return true;
+}
+
+void InputModel::scan_step(InputTime now, InputAnswer& answer)
+{
+    if (rows_.empty()) {
+        scan_next_ = now + settings_.scan_step_ms;
+        return;
+    }
+    if (!scan_in_row_) {
+        scan_row_ = (scan_row_ + 1) % static_cast<int>(rows_.size());
+    } else if (++scan_at_ >= static_cast<int>(rows_[static_cast<std::size_t>(scan_row_)].size())) {
+        // A whole pass over the row's keys with no press: back to the rows.
+        scan_in_row_ = false;
+        scan_at_ = 0;
+    }
+    scan_next_ = now + settings_.scan_step_ms;
+    highlight_changed(answer);
+}
+
+ScanHighlight InputModel::highlight() const
+{
+    if (!scanning_ || rows_.empty()) {
+        return {};
+    }
+    if (!scan_in_row_) {
+        return {ScanHighlight::Kind::row, scan_row_, 0};
+    }
+    return {ScanHighlight::Kind::key, scan_row_,
+            rows_[static_cast<std::size_t>(scan_row_)][static_cast<std::size_t>(scan_at_)]};
+}
+
+void InputModel::highlight_changed(InputAnswer& answer) const
+{
+    answer.highlight = true;
+    const ScanHighlight shown = highlight();
+    if (shown.kind == ScanHighlight::Kind::key) {
+        answer.say = std::string(panel_keys()[static_cast<std::size_t>(shown.key)].name);
+    } else if (scanning_) {
+        answer.say = row_name(scan_row_);
+    }
+}
+
+InputAnswer InputModel::voice_speaking(bool speaking, InputTime now)
+{
+    voice_speaking_ = speaking;
+    if (speaking) {
+        scan_next_.reset();
+    } else if (scanning_ && !scan_next_) {
+        scan_next_ = now + settings_.scan_step_ms;
+    }
+    return {};
 }
 
 InputAnswer InputModel::focus_lost(InputTime /*now*/)
@@ -280,6 +556,9 @@ InputAnswer InputModel::wake(InputTime now)
     if (repeat_at_ && now >= *repeat_at_) {
         push(Key::backspace(), now, answer);
         *repeat_at_ += repeat_period_ms;
+    }
+    if (scanning_ && scan_next_ && now >= *scan_next_) {
+        scan_step(now, answer);
     }
     return answer;
 }
@@ -297,6 +576,7 @@ std::optional<Key> InputModel::take_key()
 void InputModel::forget_keys()
 {
     keys_.clear();
+    typed_line_.clear();
     InputAnswer ignored;
     release(ignored);
     alt_digits_.reset();
@@ -305,14 +585,26 @@ void InputModel::forget_keys()
 
 bool InputModel::cursor_lit(InputTime now) const
 {
-    return std::max<InputTime>(now - blink_start_, 0) / blink_period_ms % 2 == 0;
+    return !settings_.blink || std::max<InputTime>(now - blink_start_, 0) / blink_period_ms % 2 == 0;
 }
 
-InputTime InputModel::next_wake(InputTime now) const
+std::optional<InputTime> InputModel::next_wake(InputTime now) const
 {
-    InputTime wake_at = now + blink_period_ms - std::max<InputTime>(now - blink_start_, 0) % blink_period_ms;
+    std::optional<InputTime> wake_at;
+    const auto consider = [&wake_at, now](InputTime at) {
+        at = std::max(at, now);
+        wake_at = wake_at ? std::min(*wake_at, at) : at;
+    };
+    if (settings_.blink) {
+        consider(now + blink_period_ms - std::max<InputTime>(now - blink_start_, 0) % blink_period_ms);
+    }
     if (repeat_at_) {
-        wake_at = std::min(wake_at, std::max(*repeat_at_, now));
+        consider(*repeat_at_);
+    }
+    if (scanning_ && scan_next_) {
+        consider(*scan_next_);
+    } else if (scanning_ && voice_speaking_) {
+        consider(now + voice_check_ms);
     }
     return wake_at;
 }
@@ -323,6 +615,16 @@ void InputModel::push(Key key, InputTime now, InputAnswer& answer)
     ++answer.keys;
     // The cursor stays lit while the pupil types.
     blink_start_ = now;
+    // The line as typed, for reading it back.
+    if (key.kind == Key::Kind::character) {
+        typed_line_ += static_cast<char>(key.code);
+    } else if (key.kind == Key::Kind::backspace) {
+        if (!typed_line_.empty()) {
+            typed_line_.pop_back();
+        }
+    } else {
+        typed_line_.clear();
+    }
 }
 
 }  // namespace pelixar

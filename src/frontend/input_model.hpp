@@ -30,8 +30,24 @@
 //   A pointer pressed where there is no key shows a hidden panel (every
 //   pointer in the window, the first touch in the page); a physical key hides
 //   a shown one, since a keyboard is there.
+// - Tab and Shift+Tab move the keyboard's focus through the panel's keys in
+//   the order they are seen (rows top to bottom, keys left to right) and back
+//   to the typing field, showing a hidden panel first; Enter and Space press
+//   the focused key; Escape, or any other key, takes the focus back to the
+//   typing field (the key then does what it does there). Neither Tab nor the
+//   keys of a focused panel hide it.
+// - One-switch scanning (a setting, and the panel's scanning key): the
+//   panel's rows are highlighted in turn, a step apart; a press of the switch
+//   (Space, Enter, a pointer pressed anywhere) picks the highlighted row, whose
+//   keys are then highlighted in turn, and a press types the highlighted key;
+//   a full pass over a row's keys with no press goes back to the rows. A press
+//   within scan_bounce_ms of the last is ignored (a shaking hand). While the
+//   voice speaks (voice_speaking), scanning waits; each highlight is said,
+//   when the voice is on, by its name.
+// - F4 and the panel's "ascolta" key ask for the line typed so far to be read
+//   back (typed_line); "ripeti" says the last utterance again, as F3 does.
 // - The typing cursor blinks, and stays lit for a full period after each key
-//   typed.
+//   typed; with blinking off (reduced motion) it stays lit.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +55,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "frontend/key_panel.hpp"
 #include "screen/keyboard.hpp"
@@ -61,6 +78,7 @@ enum class InputKey {
     f3,
     f4,
     f11,
+    modifier,  // Shift, Control and the like, which do nothing alone
     keypad_0,
     keypad_1,
     keypad_2,
@@ -88,6 +106,19 @@ struct InputSettings {
     // or the key that shows it and the voice's (the page).
     PanelView hidden_view = PanelView::hidden;
     PointerShowsPanel pointer_shows_panel = PointerShowsPanel::every_press;
+    bool scanning = false;  // one-switch scanning from the start
+    InputTime scan_step_ms = 1200;
+    bool blink = true;  // false where the system asks for reduced motion
+};
+
+// What scanning highlights: nothing (scanning is off), a row of the panel, or
+// a key of that row.
+struct ScanHighlight {
+    enum class Kind { none, row, key };
+    Kind kind = Kind::none;
+    int row = 0;  // index in rows()
+    int key = 0;  // index in panel_keys(), for a key
+    friend bool operator==(const ScanHighlight&, const ScanHighlight&) = default;
 };
 
 // What an event asks of the frontend besides the keys it queued.
@@ -99,6 +130,10 @@ struct InputAnswer {
     bool repeat = false;       // say the last utterance again
     bool panel = false;        // the panel was shown or hidden: lay the view out again
     bool look = false;         // Shift or the key held down changed: draw the keys again
+    bool read_back = false;    // read back the line typed so far (typed_line)
+    bool focus = false;        // the keyboard's focus moved (focused)
+    bool highlight = false;    // scanning's highlight changed (highlight)
+    std::string say;           // words to say at once when the voice is on (UTF-8)
 
     InputAnswer& operator+=(const InputAnswer& other);
 };
@@ -123,10 +158,17 @@ public:
     InputAnswer wake(InputTime now);
     // Shows or hides the panel as a frontend decides (a touch screen at start).
     InputAnswer show_panel(bool shown, InputTime now);
+    // Switches one-switch scanning on or off, as its key does.
+    InputAnswer set_scanning(bool on, InputTime now);
+    // Whether the voice is speaking now; scanning waits while it does.
+    InputAnswer voice_speaking(bool speaking, InputTime now);
 
-    // Where the frontend last laid out the view, for the pointer's keys.
-    void set_layout(ViewLayout layout) { layout_ = std::move(layout); }
+    // Where the frontend last laid out the view, for the pointer's keys, the
+    // focus's order and scanning's rows.
+    void set_layout(ViewLayout layout);
     [[nodiscard]] const ViewLayout& layout() const { return layout_; }
+    // The layout's keys by rows, top to bottom, each left to right.
+    [[nodiscard]] const std::vector<std::vector<int>>& rows() const { return rows_; }
 
     // The lesson's next key, if one is queued.
     std::optional<Key> take_key();
@@ -141,20 +183,37 @@ public:
     }
     [[nodiscard]] bool shifted() const { return shifted_; }
     [[nodiscard]] std::optional<int> pressed() const { return pressed_; }
+    // The key with the keyboard's focus; none when the typing field has it.
+    [[nodiscard]] std::optional<int> focused() const;
+    [[nodiscard]] bool scanning() const { return scanning_; }
+    [[nodiscard]] ScanHighlight highlight() const;
+    // The line typed since the last Enter, in code page 437, as its keys typed it.
+    [[nodiscard]] const std::string& typed_line() const { return typed_line_; }
     [[nodiscard]] bool cursor_lit(InputTime now) const;
-    // When wake must be called if no event comes before.
-    [[nodiscard]] InputTime next_wake(InputTime now) const;
+    // When wake must be called if no event comes before; none when no time
+    // matters (a steady cursor, nothing held, no scanning).
+    [[nodiscard]] std::optional<InputTime> next_wake(InputTime now) const;
 
     static constexpr InputTime blink_period_ms = 530;
     // A held Backspace of the panel repeats as a physical key does.
     static constexpr InputTime repeat_delay_ms = 500;
     static constexpr InputTime repeat_period_ms = 50;
+    static constexpr InputTime scan_bounce_ms = 250;
+    // How often a waiting scan asks again whether the voice has finished.
+    static constexpr InputTime voice_check_ms = 100;
 
 private:
     void push(Key key, InputTime now, InputAnswer& answer);
     void press(int index, InputTime now, InputAnswer& answer);
     void release(InputAnswer& answer);
     void set_panel(bool shown, InputAnswer& answer);
+    void move_focus(bool backwards, InputAnswer& answer);
+    void unfocus(InputAnswer& answer);
+    bool switch_press(InputTime now, InputAnswer& answer);
+    void start_scan(InputTime now, InputAnswer& answer);
+    void scan_step(InputTime now, InputAnswer& answer);
+    void highlight_changed(InputAnswer& answer) const;
+    [[nodiscard]] std::vector<int> focus_order() const;
     std::optional<std::uint8_t> finish_alt_number();
 
     InputSettings settings_;
@@ -167,8 +226,29 @@ private:
     std::optional<InputTime> repeat_at_;  // when a held Backspace of the panel next repeats
     InputTime blink_start_ = 0;
     std::optional<std::string> alt_digits_;  // the keypad digits typed while Alt is held
-    bool drop_text_ = false;  // an Alt number was typed: the system's own text for it is dropped
+    bool drop_text_ = false;  // the key's own text is not typed: an Alt number, a key pressed by the keyboard
+    std::vector<std::vector<int>> rows_;
+    // The focused key; or, as soon as the panel is laid out, its first or last key.
+    std::optional<int> focus_;
+    enum class FocusDue { none, first, last };
+    FocusDue focus_due_ = FocusDue::none;
+    std::string typed_line_;
+    // Scanning: its rows, or the keys of row scan_row_ when scan_in_row_, the
+    // highlighted one at scan_at_ (a row, or a key's place in the row).
+    bool scanning_ = false;
+    bool scan_in_row_ = false;
+    int scan_row_ = 0;
+    int scan_at_ = 0;
+    std::optional<InputTime> scan_next_;  // the next step; none while the voice speaks
+    std::optional<InputTime> last_press_;
+    bool voice_speaking_ = false;
 };
+
+// The accessible name of row `row` (from 0) of the panel: "riga 1" for the first.
+std::string row_name(int row);
+
+// Whether ms is a step of scanning the model takes: from 300 ms to 20 s.
+bool valid_scan_step(long long ms);
 
 // The byte an Alt number types: digits with a leading 0 are a Windows-1252
 // code, without it a code page 437 code; nullopt for none.

@@ -139,6 +139,12 @@ struct SdlVoice::Speaker {
         wake.notify_all();
     }
 
+    [[nodiscard]] bool busy()
+    {
+        const std::lock_guard lock(mutex);
+        return !queue.empty() || !idle;
+    }
+
     // Returns once everything posted has played, or after `longest`.
     void wait_until_quiet(std::chrono::milliseconds longest)
     {
@@ -368,6 +374,11 @@ void SdlVoice::say_to_the_end(const std::string& words)
         speaker_->wait_until_quiet(end_words_time);
         std::this_thread::sleep_for(last_buffer_time);
     }
+}
+
+bool SdlVoice::is_speaking() const
+{
+    return speaker_ && speaker_->busy();
 }
 
 void SdlVoice::switch_on()

@@ -66,6 +66,8 @@ public:
     void switch_off();
     void toggle();
     [[nodiscard]] bool is_on() const { return on_; }
+    // Whether something is being said or waits to be.
+    [[nodiscard]] bool is_speaking() const;
 
 private:
     struct Speaker;

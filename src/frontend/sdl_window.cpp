@@ -19,6 +19,7 @@
 #include "frontend/input_model.hpp"
 #include "frontend/key_panel.hpp"
 #include "frontend/panel_image.hpp"
+#include "frontend/panel_marks.hpp"
 #include "frontend/sdl_voice.hpp"
 #include "frontend/view_layout.hpp"
 #include "screen/surface.hpp"
@@ -218,13 +219,15 @@ WindowPtr open_window(WindowStart start)
 }
 
 // Paints box of the window surface from the image and the key panel as the
-// layout places them, then hands just that box to the display.
-void show_box(SDL_Window* window, SDL_Surface* output, const std::uint32_t* image, const ViewLayout& layout,
+// layout places them, with the rings of the focus and of scanning, then hands
+// just that box to the display.
+void show_box(SDL_Window* window, SDL_Surface* output, const std::uint32_t* image, const InputModel& input,
               const PanelLook& look, ShownRect box, std::vector<std::uint32_t>& painted)
 {
     painted.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
-    paint_output(image, look.background, layout.picture, box, painted.data());
-    paint_panel(layout, look, box, painted.data());
+    paint_output(image, look.background, input.layout().picture, box, painted.data());
+    paint_panel(input.layout(), look, box, painted.data());
+    paint_rings(ringed_keys(input), box, painted.data());
     auto* const target = static_cast<std::uint8_t*>(output->pixels) +
                          static_cast<std::ptrdiff_t>(box.y) * output->pitch +
                          static_cast<std::ptrdiff_t>(box.x) * output->format->BytesPerPixel;
@@ -258,6 +261,14 @@ InputKey input_key(const SDL_Keysym& key)
         {SDLK_F3, InputKey::f3},
         {SDLK_F4, InputKey::f4},
         {SDLK_F11, InputKey::f11},
+        {SDLK_LSHIFT, InputKey::modifier},
+        {SDLK_RSHIFT, InputKey::modifier},
+        {SDLK_LCTRL, InputKey::modifier},
+        {SDLK_RCTRL, InputKey::modifier},
+        {SDLK_LGUI, InputKey::modifier},
+        {SDLK_RGUI, InputKey::modifier},
+        {SDLK_CAPSLOCK, InputKey::modifier},
+        {SDLK_MODE, InputKey::modifier},
     };
     const auto* found = std::find_if(std::begin(named), std::end(named),
                                      [&key](const auto& entry) { return entry.first == key.sym; });
@@ -305,6 +316,7 @@ struct SdlWindow::Impl {
     std::vector<std::uint32_t> painted;
     std::function<void()> frame_shown;
     SdlVoice* voice = nullptr;
+    std::function<std::string(std::string_view)> read_back;
     PanelLook look;
     bool panel_changed = false;
 };
@@ -349,6 +361,7 @@ void SdlWindow::Impl::show(const Surface& screen)
     look.background = background;
     look.shifted = input.shifted();
     look.pressed = input.pressed();
+    look.scanning = input.scanning();
     // The voice's key shows whether the voice is on, however it was switched.
     const bool voice_on = voice != nullptr && voice->is_on();
     if (look.voice != voice_on) {
@@ -357,14 +370,13 @@ void SdlWindow::Impl::show(const Surface& screen)
     }
     if (whole) {
         input.set_layout(layout_for(*output));
-        show_box(window.get(), output, image.data(), input.layout(), look, {0, 0, output->w, output->h},
-                 painted);
+        show_box(window.get(), output, image.data(), input, look, {0, 0, output->w, output->h}, painted);
     } else {
         if (panel_changed) {
-            show_box(window.get(), output, image.data(), input.layout(), look, input.layout().panel, painted);
+            show_box(window.get(), output, image.data(), input, look, input.layout().panel, painted);
         }
         if (const std::optional<SurfaceBox> changed = changed_box(shown.image.data(), image.data())) {
-            show_box(window.get(), output, image.data(), input.layout(), look,
+            show_box(window.get(), output, image.data(), input, look,
                      output_box(input.layout().picture, *changed), painted);
         }
     }
@@ -387,7 +399,11 @@ void SdlWindow::Impl::show(const Surface& screen)
 void SdlWindow::Impl::wait_for_events()
 {
     const InputTime time = now();
-    const auto timeout = static_cast<int>(std::max<InputTime>(input.next_wake(time) - time, 0));
+    // Scanning waits while the voice speaks.
+    present(input.voice_speaking(voice != nullptr && voice->is_speaking(), time));
+    const std::optional<InputTime> wake_at = input.next_wake(time);
+    // With nothing to wake for, SDL waits for the next event however long.
+    const int timeout = wake_at ? static_cast<int>(*wake_at - time) : -1;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) == 0) {
         present(input.wake(now()));
@@ -470,8 +486,14 @@ void SdlWindow::Impl::present(const InputAnswer& answer)
     if (answer.repeat && voice != nullptr) {
         voice->repeat();
     }
+    if (answer.read_back && voice != nullptr && read_back) {
+        voice->say_now(read_back(input.typed_line()));
+    }
+    if (!answer.say.empty() && voice != nullptr) {
+        voice->say_now(answer.say);
+    }
     needs_show = needs_show || answer.panel;
-    panel_changed = panel_changed || answer.look;
+    panel_changed = panel_changed || answer.look || answer.focus || answer.highlight;
 }
 
 // Window coordinates are turned into output pixels, which differ on high-DPI
@@ -528,6 +550,19 @@ SdlWindow::~SdlWindow() = default;
 void SdlWindow::use_voice(SdlVoice& voice)
 {
     impl_->voice = &voice;
+}
+
+void SdlWindow::read_back_with(std::function<std::string(std::string_view typed_cp437)> words)
+{
+    impl_->read_back = std::move(words);
+}
+
+void SdlWindow::scan(int step_ms)
+{
+    InputSettings settings;
+    settings.scanning = true;
+    settings.scan_step_ms = step_ms;
+    impl_->input = InputModel(settings, now());
 }
 
 Key SdlWindow::next_key(const Surface& screen)

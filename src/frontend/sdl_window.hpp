@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "screen/keyboard.hpp"
 
@@ -42,6 +44,11 @@ public:
 
     // The voice F2 and F3 act on; it must outlive the window's use.
     void use_voice(SdlVoice& voice);
+    // What the voice says for F4 and the panel's "ascolta" key: the words for
+    // the line typed so far (code page 437).
+    void read_back_with(std::function<std::string(std::string_view typed_cp437)> words);
+    // Starts with one-switch scanning on, a highlight every step_ms.
+    void scan(int step_ms);
 
     Key next_key(const Surface& screen) override;
 

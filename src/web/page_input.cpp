@@ -3,16 +3,20 @@
 // and draws what the answer says; every rule stands in the model. Each answer
 // is a JSON text valid until the next call:
 //   {"taken": B, "keys": N, "fullScreen": B, "voice": B, "repeat": B,
-//    "panel": B, "look": B, "panelShown": B, "shifted": B, "wake": MS}
+//    "readBack": B, "panel": B, "look": B, "focus": B, "highlight": B,
+//    "say": TEXT, "panelShown": B, "shifted": B, "scanning": B, "wake": MS}
 // taken: the page keeps the browser from acting on the event too; keys: how
-// many keys the lesson may now read; fullScreen, voice, repeat: what to do at
-// once, within the pupil's gesture; panel: lay the view out again; look: the
-// keys' labels changed; wake: when to call pelixar_input_wake (the page's
-// clock, performance.now()).
+// many keys the lesson may now read; fullScreen, voice, repeat, readBack
+// (pelixar_input_read_back's words) and say: what to do at once, within the
+// pupil's gesture; panel: lay the view out again; look: the keys' labels
+// changed; focus, highlight: the keyboard's focus goes elsewhere
+// (pelixar_input_focus); wake: when to call pelixar_input_wake (the page's
+// clock, performance.now()), null for never.
 
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,10 +27,23 @@ namespace pelixar {
 
 InputModel& page_input()
 {
+    static InputModel model = page_input_model({});
+    return model;
+}
+
+InputModel page_input_model(InputSettings settings, InputTime now)
+{
     // The page always shows the key that shows the panel; the panel itself
     // comes at the first touch, or from the start on a touch screen.
-    static InputModel model({PanelView::toggle_only, PointerShowsPanel::first_touch});
-    return model;
+    settings.hidden_view = PanelView::toggle_only;
+    settings.pointer_shows_panel = PointerShowsPanel::first_touch;
+    return InputModel(settings, now);
+}
+
+std::function<std::string(std::string_view)>& page_read_back()
+{
+    static std::function<std::string(std::string_view)> words;
+    return words;
 }
 
 }  // namespace pelixar
@@ -47,6 +64,13 @@ const char* kept(std::string text)
     return answer.c_str();
 }
 
+// A name of a key or a row as a JSON string: names hold no quote, backslash
+// or control character that would need escaping.
+std::string quoted(std::string_view name)
+{
+    return '"' + std::string(name) + '"';
+}
+
 void append_flag(std::string& out, std::string_view name, bool value)
 {
     out += '"';
@@ -63,11 +87,17 @@ const char* answer_json(const pelixar::InputAnswer& answer, double page_ms)
     append_flag(out, "fullScreen", answer.full_screen);
     append_flag(out, "voice", answer.voice);
     append_flag(out, "repeat", answer.repeat);
+    append_flag(out, "readBack", answer.read_back);
     append_flag(out, "panel", answer.panel);
     append_flag(out, "look", answer.look);
+    append_flag(out, "focus", answer.focus);
+    append_flag(out, "highlight", answer.highlight);
+    out += "\"say\":" + quoted(answer.say) + ',';
     append_flag(out, "panelShown", model.panel_shown());
     append_flag(out, "shifted", model.shifted());
-    out += "\"wake\":" + std::to_string(model.next_wake(input_time(page_ms))) + '}';
+    append_flag(out, "scanning", model.scanning());
+    const auto wake = model.next_wake(input_time(page_ms));
+    out += "\"wake\":" + (wake ? std::to_string(*wake) : std::string("null")) + '}';
     return kept(std::move(out));
 }
 
@@ -81,11 +111,21 @@ constexpr std::pair<std::string_view, InputKey> dom_codes[] = {
     {"Numpad9", InputKey::keypad_9},
 };
 constexpr std::pair<std::string_view, InputKey> dom_keys[] = {
-    {"Enter", InputKey::enter}, {"Backspace", InputKey::backspace},
-    {"Tab", InputKey::tab},     {"Escape", InputKey::escape},
-    {" ", InputKey::space},     {"Alt", InputKey::alt},
-    {"F2", InputKey::f2},       {"F3", InputKey::f3},
-    {"F4", InputKey::f4},       {"F11", InputKey::f11},
+    {"Enter", InputKey::enter},
+    {"Backspace", InputKey::backspace},
+    {"Tab", InputKey::tab},
+    {"Escape", InputKey::escape},
+    {" ", InputKey::space},
+    {"Alt", InputKey::alt},
+    {"F2", InputKey::f2},
+    {"F3", InputKey::f3},
+    {"F4", InputKey::f4},
+    {"F11", InputKey::f11},
+    {"Shift", InputKey::modifier},
+    {"Control", InputKey::modifier},
+    {"Meta", InputKey::modifier},
+    {"CapsLock", InputKey::modifier},
+    {"AltGraph", InputKey::modifier},
 };
 
 template <std::size_t N>
@@ -164,11 +204,6 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_panel_key(int index, double now)
     return answer_json(pelixar::page_input().press_panel_key(index, input_time(now)), now);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* pelixar_input_show_panel(int shown, double now)
-{
-    return answer_json(pelixar::page_input().show_panel(shown != 0, input_time(now)), now);
-}
-
 EMSCRIPTEN_KEEPALIVE const char* pelixar_input_focus_lost(double now)
 {
     return answer_json(pelixar::page_input().focus_lost(input_time(now)), now);
@@ -184,10 +219,83 @@ EMSCRIPTEN_KEEPALIVE int pelixar_input_cursor_lit(double now)
     return pelixar::page_input().cursor_lit(input_time(now)) ? 1 : 0;
 }
 
-// When to call pelixar_input_wake if no event comes before.
+// When to call pelixar_input_wake if no event comes before; -1 for never.
 EMSCRIPTEN_KEEPALIVE double pelixar_input_next_wake(double now)
 {
-    return static_cast<double>(pelixar::page_input().next_wake(input_time(now)));
+    const auto wake = pelixar::page_input().next_wake(input_time(now));
+    return wake ? static_cast<double>(*wake) : -1.0;
+}
+
+// The page's settings, once it has loaded: one-switch scanning from the start,
+// its step in milliseconds (the default where it is not a step the model
+// takes), a blinking cursor or a steady one, and the panel shown from the
+// start (a touch screen).
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_start(int scanning, double step_ms, int blink, int panel_shown,
+                                                     double now)
+{
+    pelixar::InputSettings settings;
+    settings.scanning = scanning != 0;
+    if (pelixar::valid_scan_step(static_cast<long long>(step_ms))) {
+        settings.scan_step_ms = static_cast<pelixar::InputTime>(step_ms);
+    }
+    settings.blink = blink != 0;
+    pelixar::page_input() = pelixar::page_input_model(settings, input_time(now));
+    pelixar::InputAnswer answer =
+        pelixar::page_input().show_panel(panel_shown != 0 || settings.scanning, input_time(now));
+    // The page lays out and places the focus afresh for the model it starts with.
+    answer.panel = true;
+    answer.highlight = settings.scanning;
+    return answer_json(answer, now);
+}
+
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_voice_speaking(int speaking, double now)
+{
+    return answer_json(pelixar::page_input().voice_speaking(speaking != 0, input_time(now)), now);
+}
+
+// Where the keyboard's focus belongs: {"key": INDEX} for a key of the panel,
+// {"row": INDEX} for a row of pelixar_input_rows (scanning's highlight), {}
+// for the typing field.
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_focus()
+{
+    const pelixar::InputModel& model = pelixar::page_input();
+    const pelixar::ScanHighlight highlight = model.highlight();
+    if (const auto focused = model.focused()) {
+        return kept("{\"key\":" + std::to_string(*focused) + '}');
+    }
+    if (highlight.kind == pelixar::ScanHighlight::Kind::key) {
+        return kept("{\"key\":" + std::to_string(highlight.key) + '}');
+    }
+    if (highlight.kind == pelixar::ScanHighlight::Kind::row) {
+        return kept("{\"row\":" + std::to_string(highlight.row) + '}');
+    }
+    return kept("{}");
+}
+
+// The panel's rows as laid out last, in the order they are seen: [{"name":
+// "riga 1", "keys": [INDEX, ...]}, ...].
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_rows()
+{
+    const auto& rows = pelixar::page_input().rows();
+    std::string out = "[";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        out += (r == 0 ? "{\"name\":" : ",{\"name\":") + quoted(pelixar::row_name(static_cast<int>(r)));
+        out += ",\"keys\":[";
+        for (std::size_t k = 0; k < rows[r].size(); ++k) {
+            out += (k == 0 ? "" : ",") + std::to_string(rows[r][k]);
+        }
+        out += "]}";
+    }
+    out += ']';
+    return kept(std::move(out));
+}
+
+// The words for the line typed so far, read back; empty where the page has
+// no words for it.
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_read_back()
+{
+    const auto& words = pelixar::page_read_back();
+    return kept(words ? words(pelixar::page_input().typed_line()) : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE int pelixar_input_queued_keys()

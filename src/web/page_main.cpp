@@ -32,6 +32,8 @@ EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
 {
     // Keys left from a run before are not this run's.
     pelixar::page_input().forget_keys();
+    // F4 and "ascolta" read the typed line back in the voice's own words.
+    pelixar::page_read_back() = pelixar::read_back_utterance;
     pelixar::PageKeyboard keyboard;
     pelixar::ReadAloudKeyboard reader(keyboard,
                                       [](const std::string& text) { say_on_page(text.c_str(), 0); });

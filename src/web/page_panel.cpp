@@ -31,7 +31,8 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_description()
 // The layout of as much of the panel as the input model shows, which the
 // model then finds the pointer's keys in; narrow_key is the least width of a
 // phone's keys (lay_out_view).
-EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_layout(int width, int height, int min_key, int gap, int narrow_key)
+EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_layout(int width, int height, int min_key, int gap,
+                                                      int narrow_key)
 {
     pelixar::InputModel& input = pelixar::page_input();
     input.set_layout(pelixar::lay_out_view(width, height, input.panel_view(), min_key, gap, narrow_key));

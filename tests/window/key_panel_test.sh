@@ -20,27 +20,14 @@
 # Needs Xvfb, xdotool and ImageMagick's import and convert.
 set -euo pipefail
 
-pelixar=$1
-headless=$2
-compare=$3
 panel_keys=$4
 # shellcheck source=window_test_lib.sh
 source "$(dirname "$0")/window_test_lib.sh"
 
-screen_width=$5
-screen_height=$6
-dpi=$7
-full_screen="${screen_width}x${screen_height}+0+0"
-
-require_tools Xvfb xdotool import convert
-start_display -dpi "$dpi"
+start_panel_display "$panel_keys" "$5" "$6" "$7"
 # The voice plays to SDL's audio device that plays nothing, as no sound card is there.
 start_pelixar SDL_AUDIODRIVER=dummy
 expect_screen title "" "$full_screen"
-
-"$panel_keys" "$screen_width" "$screen_height" "$dpi" >"$work/keys" || fail "panel_keys failed"
-read -r _ picture_x picture_y picture_width picture_height < <(grep '^picture ' "$work/keys")
-picture="${picture_width}x${picture_height}+${picture_x}+${picture_y}"
 [ $((picture_width * 3)) -le $((picture_height * 4 + 4)) ] && [ $((picture_width * 3 + 4)) -ge $((picture_height * 4)) ] ||
     fail "the picture $picture is not 4:3"
 alone_width=$((screen_height * 4 / 3 < screen_width ? screen_height * 4 / 3 : screen_width))
@@ -61,22 +48,6 @@ click_keys() {
         [ -n "$x" ] || fail "no key named $name"
         xdo mousemove "$x" "$y" click 1
     done
-}
-
-# expect_picture NAME KEYS: as expect_screen, inside the picture's rectangle
-# beside or above the panel.
-expect_picture() {
-    local name=$1 keys=$2 deadline=$((SECONDS + 15))
-    headless_screen "$name" "$keys"
-    for (( ; ; )); do
-        if take_screenshot "$full_screen"; then
-            shot_geometry=$picture
-            shot_shows "$name" && break
-        fi
-        [ "$SECONDS" -lt "$deadline" ] || fail "$name: after 15 s the picture still differs: $(cat "$work/compare.out")"
-        sleep 0.2
-    done
-    echo "pass: $name, picture $picture beside or above the panel: $(cat "$work/compare.out")"
 }
 
 # The colour of the screenshot's pixel at the top left corner inside a key.

@@ -243,6 +243,39 @@ expect_screen() {
     done
 }
 
+# start_panel_display PANEL_KEYS WIDTH HEIGHT DPI: starts the virtual display
+# at that size and density and writes where the window puts the picture and
+# each key of its panel into $work/keys (the lines of the program PANEL_KEYS);
+# sets full_screen and picture to their geometries.
+start_panel_display() {
+    local panel_keys=$1
+    screen_width=$2
+    screen_height=$3
+    dpi=$4
+    full_screen="${screen_width}x${screen_height}+0+0"
+    require_tools Xvfb xdotool import convert
+    start_display -dpi "$dpi"
+    "$panel_keys" "$screen_width" "$screen_height" "$dpi" >"$work/keys" || fail "panel_keys failed"
+    read -r _ picture_x picture_y picture_width picture_height < <(grep '^picture ' "$work/keys")
+    picture="${picture_width}x${picture_height}+${picture_x}+${picture_y}"
+}
+
+# expect_picture NAME KEYS: as expect_screen, inside the picture's rectangle
+# beside or above the panel.
+expect_picture() {
+    local name=$1 keys=$2 deadline=$((SECONDS + 15))
+    headless_screen "$name" "$keys"
+    for (( ; ; )); do
+        if take_screenshot "$full_screen"; then
+            shot_geometry=$picture
+            shot_shows "$name" && break
+        fi
+        [ "$SECONDS" -lt "$deadline" ] || fail "$name: after 15 s the picture still differs: $(cat "$work/compare.out")"
+        sleep 0.2
+    done
+    echo "pass: $name, picture $picture beside or above the panel: $(cat "$work/compare.out")"
+}
+
 # await_message_box: waits up to 10 s for a message box of the tutor, a
 # top-level window titled "Pelixar" other than the tutor's own window (if
 # any), and sets box to its id. xwininfo lists it by its title; xdotool's

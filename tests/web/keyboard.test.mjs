@@ -1,0 +1,190 @@
+// The page without a pointer: Tab and Shift+Tab through the key panel,
+// one-switch scanning, F4's read-back and a steady cursor, in headless
+// Chromium. What the canvas shows after keys
+// typed this way is compared, pixel by pixel, with what the headless driver
+// draws for the same keys.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { assertCanvasShows, canvasPixels, headlessPoints, pageState, startBrowser, waitUntilIdle } from "./support.mjs";
+
+let harness;
+
+before(async () => {
+    harness = await startBrowser();
+});
+
+after(async () => {
+    await harness?.close();
+});
+
+async function openPage(query = "", options = {}) {
+    const context = await harness.browser.newContext({
+        viewport: { width: 1024, height: 768 },
+        deviceScaleFactor: 1,
+        serviceWorkers: "block",
+        ...options,
+    });
+    const page = await context.newPage();
+    await page.goto(harness.siteUrl + query);
+    await waitUntilIdle(page);
+    return { context, page };
+}
+
+// What has the keyboard's focus: its name as a screen reader reads it, its
+// box, and whether a ring is drawn around it.
+async function focused(page) {
+    return page.evaluate(() => {
+        const element = document.activeElement;
+        const box = element.getBoundingClientRect();
+        const style = getComputedStyle(element);
+        return {
+            id: element.id,
+            name: element.getAttribute("aria-label") ?? element.textContent,
+            role: element.getAttribute("role"),
+            box: { x: box.x, y: box.y },
+            ring: style.outlineStyle !== "none" && parseFloat(style.outlineWidth) >= 2,
+        };
+    });
+}
+
+test("Tab shows the panel and reaches every key in the order they are seen, then the typing field", async () => {
+    const { context, page } = await openPage();
+    assert.equal((await pageState(page)).panelShown, false, "with a mouse the panel waits");
+    const visibleKeys = async () => page.locator(".key:visible").count();
+    const reached = [];
+    for (let i = 0; i < 100; i++) {
+        await page.keyboard.press("Tab");
+        const now = await focused(page);
+        if (now.id === "typing") {
+            break;
+        }
+        assert.ok(now.ring, `${now.name} shows no focus ring`);
+        reached.push(now);
+    }
+    assert.equal((await pageState(page)).panelShown, true, "Tab shows the panel and never hides it");
+    assert.equal(reached.length, await visibleKeys(), "every key shown, each once");
+    assert.equal(new Set(reached.map((key) => key.name)).size, reached.length);
+    for (let i = 1; i < reached.length; i++) {
+        const [before, now] = [reached[i - 1].box, reached[i].box];
+        assert.ok(now.y > before.y || (now.y === before.y && now.x > before.x), `${reached[i - 1].name} then ${reached[i].name}`);
+    }
+    // Shift+Tab goes back the other way.
+    await page.keyboard.press("Shift+Tab");
+    assert.equal((await focused(page)).name, reached.at(-1).name);
+    await page.keyboard.press("Shift+Tab");
+    assert.equal((await focused(page)).name, reached.at(-2).name);
+
+    // Enter and Space type the focused key; Escape takes the focus back.
+    await page.keyboard.press("Escape");
+    assert.equal((await focused(page)).id, "typing");
+    await page.keyboard.press("Tab");
+    const first = (await focused(page)).name;
+    await page.keyboard.press("Enter");
+    await page.keyboard.press(" ");
+    await waitUntilIdle(page);
+    assert.equal((await focused(page)).name, first, "the key keeps the focus");
+    assert.equal((await pageState(page)).panelShown, true);
+    await assertCanvasShows(page, harness.scratch, first.repeat(2));
+    // A letter typed on the keyboard goes to the tutor, from the typing field.
+    await page.keyboard.press("Tab");
+    await page.keyboard.type("a");
+    await waitUntilIdle(page);
+    assert.equal((await focused(page)).id, "typing");
+    await assertCanvasShows(page, harness.scratch, first.repeat(2) + "a");
+    await context.close();
+});
+
+// Presses the switch (Space) when the focus comes to what is wanted: the
+// group of the key's row, then the key; never within the switch's bounce of
+// the press before.
+async function switchType(page, names) {
+    let lastPress = 0;
+    const pressWhen = async (test, key, what) => {
+        await page.waitForFunction(test, key, { timeout: 30000, polling: 10 }).catch((error) => {
+            throw new Error(`the focus never came to ${what}: ${error.message}`);
+        });
+        const wait = lastPress + 280 - Date.now();
+        if (wait > 0) {
+            await page.waitForTimeout(wait);
+        }
+        await page.keyboard.press(" ");
+        lastPress = Date.now();
+    };
+    for (const name of names) {
+        const key = await page.getByRole("button", { name, exact: true }).elementHandle();
+        await pressWhen(
+            (button) => document.activeElement.getAttribute("role") === "group" && document.activeElement.contains(button),
+            key,
+            `the row of ${name}`,
+        );
+        await pressWhen((button) => document.activeElement === button, key, name);
+    }
+    await waitUntilIdle(page);
+}
+
+test("with ?scansione=1 an answer is typed by switch presses alone, and looks as in the headless driver", async () => {
+    const { context, page } = await openPage("?scansione=1&passo=500");
+    assert.equal((await pageState(page)).panelShown, true, "scanning shows the panel");
+    const rows = [];
+    for (let i = 0; i < 3; i++) {
+        await page.waitForFunction((seen) => document.activeElement.getAttribute("aria-label") !== seen, rows.at(-1) ?? null);
+        const now = await focused(page);
+        assert.equal(now.role, "group");
+        assert.ok(now.ring, `${now.name} shows no ring`);
+        rows.push(now.name);
+    }
+    assert.deepEqual(rows, ["riga 1", "riga 2", "riga 3"]);
+    await switchType(page, ["INVIO", "5", "INVIO", "n", "INVIO", "r", "INVIO", "9", "0", "gradi", "INVIO"]);
+    const keys = "\n5\nn\nr\n90°\n";
+    assert.equal((await pageState(page)).points, headlessPoints(keys));
+    assert.equal((await pageState(page)).points, 200);
+    assert.equal((await pageState(page)).panelShown, true, "the switch never hides the panel");
+    await assertCanvasShows(page, harness.scratch, keys);
+    await context.close();
+});
+
+test("with reduced motion the typing cursor stays lit", async () => {
+    const { context, page } = await openPage("", { reducedMotion: "reduce" });
+    const { cursor } = await pageState(page);
+    for (let i = 0; i < 4; i++) {
+        const rgba = await canvasPixels(page);
+        const at = 4 * ((cursor.row * 8 - 1) * 320 + (cursor.column - 1) * 8);
+        assert.deepEqual([...rgba.slice(at, at + 3)], [255, 255, 255], `the cursor is dark at look ${i}`);
+        await page.waitForTimeout(300);
+    }
+    await context.close();
+});
+
+test("F4 and the ascolta key read back the line typed so far, and type nothing", async () => {
+    const context = await harness.browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: "block" });
+    const page = await context.newPage();
+    // The browser's speech synthesis is a recorder in this page alone.
+    await page.addInitScript(() => {
+        const asked = [];
+        window.pelixarAskedToSay = asked;
+        class RecordedUtterance {
+            constructor(text) {
+                this.text = text;
+            }
+        }
+        const recorder = { speak: (utterance) => asked.push(utterance.text), cancel: () => {}, getVoices: () => [] };
+        Object.defineProperty(window, "SpeechSynthesisUtterance", { value: RecordedUtterance, configurable: true });
+        Object.defineProperty(window, "speechSynthesis", { value: recorder, configurable: true });
+    });
+    await page.goto(harness.siteUrl + "?voce=1");
+    await waitUntilIdle(page);
+    const keys = "\n5\nn\nR";
+    for (const key of keys) {
+        await page.keyboard.press(key === "\n" ? "Enter" : key);
+    }
+    await waitUntilIdle(page);
+    await page.keyboard.press("F4");
+    await page.getByRole("button", { name: "tastiera", exact: true }).click();
+    await page.getByRole("button", { name: "ascolta", exact: true }).click();
+    const said = await page.evaluate(() => window.pelixarAskedToSay.slice(-2));
+    assert.deepEqual(said, ["R maiuscola", "R maiuscola"]);
+    await waitUntilIdle(page);
+    await assertCanvasShows(page, harness.scratch, keys);
+    await context.close();
+});
