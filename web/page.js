@@ -50,10 +50,6 @@
     const restart = document.getElementById("restart");
     const panel = document.getElementById("panel");
     const stage = document.getElementById("stage");
-    // The author line for the title screen, from the page's address:
-    // ?autore=CLASSE%204B. The core holds it to the author line's rule; without
-    // it (null) the core shows the build's line.
-    const authorText = new URLSearchParams(window.location.search).get("autore");
     const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance);
 
     const page = {
@@ -466,7 +462,7 @@
         showOnly(canvas);
         layOut();
         typing.focus();
-        core.ccall("pelixar_run", null, ["string"], [authorText], { async: true }).then(
+        core.ccall("pelixar_run", null, ["string"], [pelixarStartUp.authorText(core)], { async: true }).then(
             () => {
                 page.status = "ended";
                 page.waitingForKey = false;
@@ -532,7 +528,7 @@
         return { wasmBinary: await new Response(stream).arrayBuffer() };
     }
 
-    if (new URLSearchParams(window.location.search).get("voce") === "1") {
+    if (pelixarStartUp.settings.get("voce") === "1") {
         voice.switchOn();
     }
     showOnly(loading);

@@ -32,9 +32,10 @@ build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-d
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy)
 # What the browser build needs (besides a native compiler and zlib, for the
-# icons it draws with the headless driver, and python3, which writes the
-# one-file page), and what its test needs.
-web_packages=(emscripten python3)
+# icons it draws with the headless driver, binaryen, whose optimiser shrinks
+# the WebAssembly once more, and python3, which writes the one-file page), and
+# what its test needs.
+web_packages=(emscripten binaryen python3)
 # The browser test drives Chromium from Node.js and takes its one npm package
 # with npm, which Debian packs apart from Node.js (a Node.js that brings its own
 # npm conflicts with that package, so it is asked for only when npm is missing).

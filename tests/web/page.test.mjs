@@ -152,7 +152,9 @@ test("the surface fills the page in 4:3, sharp, on the background colour", async
     const shot = await page.screenshot();
     const sampled = await page.evaluate(
         async ({ png, box: b }) => {
-            const picture = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+            // Decoded here: the page's policy lets it fetch nothing but its own files.
+            const pngBytes = Uint8Array.from(atob(png), (c) => c.charCodeAt(0));
+            const picture = await createImageBitmap(new Blob([pngBytes], { type: "image/png" }));
             const canvas = new OffscreenCanvas(picture.width, picture.height);
             const context = canvas.getContext("2d");
             context.drawImage(picture, 0, 0);

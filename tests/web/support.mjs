@@ -12,6 +12,7 @@ import { createServer } from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
 
 import { chromium } from "playwright-core";
 
@@ -51,6 +52,19 @@ const contentTypes = {
     ".png": "image/png",
 };
 
+// The Content-Security-Policy the class server (scripts/lib/serve_site.py)
+// sends with every file, and with the one-file page, whose own <meta> policy
+// allows its inline scripts and style by their hashes.
+export const contentSecurityPolicy =
+    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data:; " +
+    "connect-src 'self'; manifest-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; " +
+    "form-action 'none'; frame-ancestors 'none'";
+const singleFilePolicy = contentSecurityPolicy
+    .replace("script-src 'self' 'wasm-unsafe-eval'", "script-src 'self' 'wasm-unsafe-eval' 'unsafe-inline'")
+    .replace("style-src 'self'", "style-src 'self' 'unsafe-inline'");
+
+// Serves the folder as the class server does: with its policy, and gzipped
+// to a browser that takes gzip.
 export function serve(folder) {
     const site = createServer(async (request, response) => {
         const name = new URL(request.url, "http://localhost").pathname.replace(/^\/$/, "/index.html");
@@ -59,8 +73,16 @@ export function serve(folder) {
             if (!file.startsWith(folder + path.sep)) {
                 throw new Error("outside the site");
             }
-            const body = await readFile(file);
-            response.writeHead(200, { "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream" });
+            let body = await readFile(file);
+            const headers = {
+                "Content-Type": contentTypes[path.extname(file)] ?? "application/octet-stream",
+                "Content-Security-Policy": name === "/pelixar.html" ? singleFilePolicy : contentSecurityPolicy,
+            };
+            if (/\bgzip\b/.test(request.headers["accept-encoding"] ?? "")) {
+                body = gzipSync(body);
+                headers["Content-Encoding"] = "gzip";
+            }
+            response.writeHead(200, headers);
             response.end(body);
         } catch {
             response.writeHead(404);
@@ -132,6 +154,21 @@ export function headlessUtterances(keys) {
 export function headlessPoints(keys) {
     const state = headlessRun(keys, "--state").stdout.toString("utf8");
     return Number(/^points=(.*)$/m.exec(state)[1]);
+}
+
+// A page's console errors (with its uncaught exceptions) and warnings, as
+// texts, gathered while the test goes on.
+export function watchConsole(page) {
+    const seen = { errors: [], warnings: [] };
+    page.on("console", (message) => {
+        if (message.type() === "error") {
+            seen.errors.push(message.text());
+        } else if (message.type() === "warning") {
+            seen.warnings.push(message.text());
+        }
+    });
+    page.on("pageerror", (error) => seen.errors.push(String(error)));
+    return seen;
 }
 
 // The program has read every key typed so far and waits for the next.
