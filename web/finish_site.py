@@ -214,6 +214,14 @@ def replace_once(text, old, new):
     return text.replace(old, new)
 
 
+def script_element(page, name):
+    """The element that loads script `name` in the served page (deferred or not)."""
+    element = re.search(rf'<script src="{re.escape(name)}"( defer)?></script>', page)
+    if element is None:
+        sys.exit(f"finish_site.py: the page should load {name}")
+    return element.group(0)
+
+
 def single_file_policy(policy, scripts, style):
     """The served page's policy with the inline scripts and the style allowed by their hashes."""
     hashes = " ".join(content_hash(script) for script in scripts)
@@ -234,11 +242,11 @@ def single_file(site):
         inline_script(f'window.pelixarEmbeddedWasm = "{wasm}";'),
         inline_script((site / "pelixar-core.js").read_text("utf-8")),
     ]
-    page = replace_once(page, '<script src="pelixar-core.js"></script>', "\n".join(scripts))
+    page = replace_once(page, script_element(page, "pelixar-core.js"), "\n".join(scripts))
     for name in PAGE_SCRIPTS:
         script = inline_script(strip_script((site / name).read_text("utf-8")))
         scripts.append(script)
-        page = replace_once(page, f'<script src="{name}"></script>', script)
+        page = replace_once(page, script_element(page, name), script)
     page = replace_once(page, policy.group(0), policy.group(0).replace(
         policy.group(1), single_file_policy(policy.group(1), scripts, style)))
     write_if_changed(site / SINGLE_FILE, page)

@@ -1,5 +1,6 @@
-// What the page settles before the lesson runs, loaded before every other
-// script of the page:
+// What the page settles before the lesson runs, run before every other script
+// of the page (all of them deferred, so that they load at once and run in
+// order once the page is read):
 //
 // - Its settings: first those written into the page itself, in
 //   <meta name="pelixar-settings" content="autore=CLASSE%204B&voce=1"> (a page
