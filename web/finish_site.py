@@ -35,7 +35,7 @@ from pathlib import Path
 SINGLE_FILE = "pelixar.html"
 SERVICE_WORKER = "service-worker.js"
 # The page's own scripts, inlined in this order where index.html loads them.
-PAGE_SCRIPTS = ("start_up.js", "voice.js", "page.js")
+PAGE_SCRIPTS = ("start_up.js", "voice.js", "screen_reader.js", "page.js")
 POLICY_META = re.compile(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">')
 
 

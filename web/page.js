@@ -110,6 +110,7 @@
         page.points = frame.points;
         page.errors = frame.errors;
         page.frames++;
+        pelixarScreenReader.shown(core);
         if (page.startUpMs === null) {
             page.startUpMs = performance.now();
             keepForOfflineUse();
@@ -274,8 +275,7 @@
         if (event.isComposing) {
             return;
         }
-        const text = typing.value;
-        typing.value = "";
+        const text = pelixarScreenReader.typedText();
         if ((page.status === "running" || page.status === "loading") && !dropTextUntilKeyDown) {
             typeText(text);
         }
@@ -329,12 +329,8 @@
     function relabel() {
         panelKeys.forEach((key, index) => {
             const button = buttons[index];
-            button.textContent = shifted ? key.shiftedLabel : key.label;
-            if (key.kind === "character" && key.label !== "") {
-                button.removeAttribute("aria-label");
-            } else {
-                button.setAttribute("aria-label", key.name);
-            }
+            const named = key.kind !== "character" || key.label === "";
+            pelixarScreenReader.labelKey(button, shifted ? key.shiftedLabel : key.label, named ? key.name : null);
             if (key.kind === "shift") {
                 button.setAttribute("aria-pressed", String(shifted));
             }
@@ -534,7 +530,7 @@
     showOnly(loading);
     typing.focus();
     embeddedWasm()
-        .then((wasm) => createPelixarCore({ pelixarHost: { show, nextKey, say: (text) => voice.say(text) }, onAbort: fail, ...wasm }))
+        .then((wasm) => createPelixarCore({ pelixarHost: { show, nextKey, say: (text) => (voice.say(text), pelixarScreenReader.said(text)) }, onAbort: fail, ...wasm }))
         .then((instance) => {
             core = instance;
             makePanel();

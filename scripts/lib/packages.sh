@@ -36,7 +36,7 @@ test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x
 # the WebAssembly once more, and python3, which writes the one-file page), and
 # what its test needs.
 web_packages=(emscripten binaryen python3)
-# The browser test drives Chromium from Node.js and takes its one npm package
+# The browser test drives Chromium from Node.js and takes its npm packages
 # with npm, which Debian packs apart from Node.js (a Node.js that brings its own
 # npm conflicts with that package, so it is asked for only when npm is missing).
 browser_test_packages=(chromium nodejs)

@@ -6,9 +6,8 @@
 
 #include <emscripten/emscripten.h>
 
-#include <string>
-
 #include "lesson/author_text.hpp"
+#include "web/page_answer.hpp"
 
 extern "C" {
 
@@ -17,8 +16,6 @@ extern "C" {
 // call.
 EMSCRIPTEN_KEEPALIVE const char* pelixar_author_refusal(const char* text)
 {
-    static std::string refusal;
-    refusal = pelixar::check_author_line(text).refusal;
-    return refusal.c_str();
+    return pelixar::page_answer(pelixar::check_author_line(text).refusal);
 }
 }

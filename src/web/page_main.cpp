@@ -17,6 +17,7 @@
 #include "lesson/start_up.hpp"
 #include "screen/cp437.hpp"
 #include "web/page_keyboard.hpp"
+#include "web/page_reader.hpp"
 
 // The page's host object is given to the module as Module.pelixarHost.
 EM_JS(void, say_on_page, (const char* utf8), { Module["pelixarHost"].say(UTF8ToString(utf8)); });
@@ -30,7 +31,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
 {
     pelixar::PageKeyboard keyboard;
-    pelixar::ReadAloudKeyboard reader(keyboard, [](const std::string& text) { say_on_page(text.c_str()); });
+    pelixar::ScreenReaderKeyboard followed(keyboard);
+    pelixar::ReadAloudKeyboard reader(followed, [](const std::string& text) { say_on_page(text.c_str()); });
     const auto lesson = std::make_unique<pelixar::Lesson>(reader);
     if (author_text != nullptr) {
         pelixar::AuthorLineCheck check = pelixar::check_author_line(author_text);

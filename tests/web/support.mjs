@@ -138,8 +138,13 @@ export function headlessPixels(scratch, keys, ...options) {
     return pixels;
 }
 
+// The 25 text rows the headless driver reads back, each ended by a line feed.
+export function headlessText(keys) {
+    return headlessRun(keys, "--text").stdout.toString("utf8");
+}
+
 export function headlessTextRow(keys, row) {
-    return headlessRun(keys, "--text").stdout.toString("utf8").split("\n")[row - 1];
+    return headlessText(keys).split("\n")[row - 1];
 }
 
 // What the headless driver's --voce prints for the same keys, without "voce: ".
