@@ -9,7 +9,7 @@ Writes into SITE:
   is a new cache and no older page stays in use;
 - pelixar.html, the whole page in one file that opens from a USB stick with a
   double click (a page opened from a file may fetch nothing): the style and the
-  scripts inline, and the WebAssembly gzipped and in base64 inside it. The
+  scripts inline, and the WebAssembly gzipped (by zopfli) and in base64 inside it. The
   manifest, the preload of the WebAssembly and the service worker, which need a
   server, are left out of it. The page's scripts go in without their comments
   and indentation, to keep the file small. Its Content-Security-Policy, which
@@ -23,11 +23,12 @@ the older one, so that a server or a reader never sees half of it.
 """
 
 import base64
-import gzip
 import hashlib
 import json
 import os
 import re
+import shutil
+import subprocess
 import sys
 import tempfile
 from pathlib import Path
@@ -229,13 +230,22 @@ def single_file_policy(policy, scripts, style):
     return replace_once(policy, "style-src 'self'", f"style-src {content_hash(style)}")
 
 
+def gzipped(path):
+    """The file in gzip's format, as small as zopfli makes it (some 5% smaller than gzip -9),
+    with no name and no time in its header."""
+    zopfli = shutil.which("zopfli")
+    if zopfli is None:
+        sys.exit("finish_site.py: zopfli is not installed (apt-get install zopfli)")
+    return subprocess.run([zopfli, "-c", str(path)], check=True, stdout=subprocess.PIPE).stdout
+
+
 def single_file(site):
     page = (site / "index.html").read_text("utf-8")
     policy = POLICY_META.search(page)
     if policy is None:
         sys.exit("finish_site.py: the page should hold its Content-Security-Policy in a <meta>")
     style = "<style>\n" + (site / "pelixar.css").read_text("utf-8").replace("</style", "<\\/style") + "</style>"
-    wasm = base64.b64encode(gzip.compress((site / "pelixar-core.wasm").read_bytes(), 9, mtime=0)).decode("ascii")
+    wasm = base64.b64encode(gzipped(site / "pelixar-core.wasm")).decode("ascii")
     page = re.sub(r'<link rel="(manifest|preload)"[^>]*>\n', "", page)
     page = replace_once(page, '<link rel="stylesheet" href="pelixar.css">', style)
     scripts = [

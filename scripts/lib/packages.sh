@@ -33,9 +33,9 @@ test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, binaryen, whose optimiser shrinks
-# the WebAssembly once more, and python3, which writes the one-file page), and
-# what its test needs.
-web_packages=(emscripten binaryen python3)
+# the WebAssembly once more, and python3 and zopfli, which write the one-file
+# page), and what its test needs.
+web_packages=(emscripten binaryen zopfli python3)
 # The browser test drives Chromium from Node.js and takes its npm packages
 # with npm, which Debian packs apart from Node.js (a Node.js that brings its own
 # npm conflicts with that package, so it is asked for only when npm is missing).
