@@ -21,13 +21,17 @@
 
 // The page's host object is given to the module as Module.pelixarHost.
 EM_JS(void, say_on_page, (const char* utf8), { Module["pelixarHost"].say(UTF8ToString(utf8)); });
+// A warning in the browser's console (console.warn, with none of the
+// formatting emscripten_log would bring into the page).
+EM_JS(void, warn_on_page, (const char* utf8), { console.warn(UTF8ToString(utf8)); });
 
 extern "C" {
 
 // Returns when the program ends. The page calls it as an asynchronous
 // function, since the program is suspended at every key wait. author_text is
 // the UTF-8 text of ?autore=, or null without it; a text the author line's
-// rule refuses leaves the build's line, with a warning in the console.
+// rule refuses leaves the build's line, with a warning in the console (the
+// page asks pelixar_author_refusal first, and hands over no refused text).
 EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
 {
     pelixar::PageKeyboard keyboard;
@@ -40,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
             lesson->author_line = std::move(*check.line);
         } else {
             const std::string warning = "pelixar: ?autore= " + check.refusal;
-            emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s", warning.c_str());
+            warn_on_page(warning.c_str());
         }
     }
     keyboard.report_score_of(lesson->state);
