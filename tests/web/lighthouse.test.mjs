@@ -40,27 +40,34 @@ after(async () => {
     await new Promise((resolve) => server?.close(resolve) ?? resolve());
 });
 
-test("Lighthouse's accessibility score is 100 at its mobile profile", async (t) => {
-    const url = `http://127.0.0.1:${server.address().port}/`;
-    const { lhr } = await lighthouse(url, {
-        port: chrome.port,
-        output: "json",
-        logLevel: "error",
-        onlyCategories: ["accessibility", "performance"],
+// The served page, and the one-file page served (which needs no second round
+// trip for its scripts and its WebAssembly).
+for (const page of ["index.html", "pelixar.html"]) {
+    test(`Lighthouse's accessibility score for ${page} is 100 at its mobile profile`, async (t) => {
+        const url = `http://127.0.0.1:${server.address().port}/${page === "index.html" ? "" : page}`;
+        const { lhr } = await lighthouse(url, {
+            port: chrome.port,
+            output: "json",
+            logLevel: "error",
+            onlyCategories: ["accessibility", "performance"],
+        });
+        const { throttling, throttlingMethod } = lhr.configSettings;
+        t.diagnostic(
+            `${page}: Lighthouse ${lhr.lighthouseVersion}, ${lhr.configSettings.formFactor}, ${throttlingMethod} ` +
+                `throttling: ${throttling.cpuSlowdownMultiplier}x CPU, ${throttling.throughputKbps} kbit/s, ` +
+                `${throttling.rttMs} ms round trip`,
+        );
+        for (const [name, category] of Object.entries(lhr.categories)) {
+            t.diagnostic(`${page}: ${name} ${Math.round(category.score * 100)}`);
+        }
+        // The key panel's labels, which come with the title's first frame, are
+        // the largest contentful paint on a phone.
+        for (const audit of ["first-contentful-paint", "speed-index", "largest-contentful-paint", "interactive"]) {
+            t.diagnostic(`${page}: ${lhr.audits[audit].title} ${lhr.audits[audit].displayValue}`);
+        }
+        const failing = Object.values(lhr.audits)
+            .filter((audit) => audit.scoreDisplayMode === "binary" && audit.score === 0)
+            .map((audit) => audit.id);
+        assert.equal(lhr.categories.accessibility.score, 1, `failing audits: ${failing.join(", ")}`);
     });
-    const { throttling, throttlingMethod } = lhr.configSettings;
-    t.diagnostic(
-        `Lighthouse ${lhr.lighthouseVersion}, ${lhr.configSettings.formFactor}, ${throttlingMethod} throttling: ` +
-            `${throttling.cpuSlowdownMultiplier}x CPU, ${throttling.throughputKbps} kbit/s, ${throttling.rttMs} ms round trip`,
-    );
-    for (const [name, category] of Object.entries(lhr.categories)) {
-        t.diagnostic(`${name}: ${Math.round(category.score * 100)}`);
-    }
-    for (const audit of ["first-contentful-paint", "speed-index", "largest-contentful-paint", "interactive"]) {
-        t.diagnostic(`${lhr.audits[audit].title}: ${lhr.audits[audit].displayValue}`);
-    }
-    const failing = Object.values(lhr.audits)
-        .filter((audit) => audit.scoreDisplayMode === "binary" && audit.score === 0)
-        .map((audit) => audit.id);
-    assert.equal(lhr.categories.accessibility.score, 1, `failing audits: ${failing.join(", ")}`);
-});
+}
