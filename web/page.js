@@ -45,11 +45,9 @@
     const restart = document.getElementById("restart");
     const panel = document.getElementById("panel");
     const stage = document.getElementById("stage");
-    // The author line for the title screen, from the page's address:
-    // ?autore=CLASSE%204B. The core holds it to the author line's rule; without
-    // it (null) the core shows the build's line.
-    const settings = new URLSearchParams(window.location.search);
-    const authorText = settings.get("autore");
+    // The settings: those written into the page, then its address's
+    // (start_up.js).
+    const settings = pelixarStartUp.settings;
     const speed = settings.get("velocita");
     const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance, speed);
 
@@ -108,6 +106,7 @@
         page.points = frame.points;
         page.errors = frame.errors;
         page.frames++;
+        pelixarScreenReader.shown(core);
         if (page.startUpMs === null) {
             page.startUpMs = performance.now();
             keepForOfflineUse();
@@ -266,8 +265,7 @@
         if (event.isComposing) {
             return;
         }
-        const text = typing.value;
-        typing.value = "";
+        const text = pelixarScreenReader.typedText();
         const time = performance.now();
         for (const character of text) {
             deliver(() => input("character", character.codePointAt(0), time));
@@ -515,7 +513,7 @@
         showOnly(canvas);
         layOut();
         placeFocus();
-        const finished = core.ccall("pelixar_run", null, ["string"], [authorText], { async: true });
+        const finished = core.ccall("pelixar_run", null, ["string"], [pelixarStartUp.authorText(core)], { async: true });
         // The run now waits for its first key: what came while the lesson
         // loaded goes to the model, in order.
         const early = earlyEvents;
@@ -585,7 +583,7 @@
     typing.focus();
     embeddedWasm()
         .then((wasm) =>
-            createPelixarCore({ pelixarHost: { show, waitForKeys, say: (text, now) => voice.say(text, now) }, onAbort: fail, ...wasm }),
+            createPelixarCore({ pelixarHost: { show, waitForKeys, say: (text, now) => (voice.say(text, now), pelixarScreenReader.said(text)) }, onAbort: fail, ...wasm }),
         )
         .then((instance) => {
             core = instance;

@@ -48,15 +48,16 @@ test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy
     poppler-utils strace xfonts-base x11-utils python3)
 # What the browser build needs (besides a native compiler and zlib, for the
-# icons it draws with the headless driver, and python3, which writes the
-# one-file page), and what its test needs.
-web_packages=(emscripten python3)
+# icons it draws with the headless driver, binaryen, whose optimiser shrinks
+# the WebAssembly once more, and python3 and zopfli, which write the one-file
+# page), and what its test needs.
+web_packages=(emscripten binaryen zopfli python3)
 # What making the Debian package needs besides: dpkg-shlibdeps (dpkg-dev) and
 # file compute its dependencies, and the web page it carries is built with
 # emscripten (web_packages). The teacher's guide gives this list to
 # install with su -c where sudo is missing; a test holds the two together.
 package_packages=("${build_packages[@]}" dpkg-dev file "${web_packages[@]}")
-# The browser test drives Chromium from Node.js and takes its one npm package
+# The browser test drives Chromium from Node.js and takes its npm packages
 # with npm, which Debian packs apart from Node.js (a Node.js that brings its own
 # npm conflicts with that package, so it is asked for only when npm is missing).
 browser_test_packages=(chromium nodejs)

@@ -223,18 +223,7 @@ std::string describe_state(const LessonState& s)
 
 std::string describe_text(const Surface& screen)
 {
-    std::string out;
-    for (int row = 1; row <= text_rows; ++row) {
-        const std::string bytes = screen.text_row(row);
-        for (const char c : bytes) {
-            const auto code = static_cast<std::uint8_t>(c);
-            // A blank cell reads as 32; an unmatched cell is shown as U+2592.
-            out +=
-                code == Surface::unreadable_cell ? std::string("\u2592") : cp437_to_utf8(std::string(1, c));
-        }
-        out += "\n";
-    }
-    return out;
+    return surface_text(screen);
 }
 
 }  // namespace pelixar

@@ -108,8 +108,7 @@ ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> obser
 // that reads back the same, texts in double quotes as UTF-8.
 std::string describe_state(const LessonState& state);
 
-// The 25 text rows read back from the pixels as UTF-8, a cell that matches no
-// glyph as U+2592, each row followed by a line feed.
+// The 25 text rows read back from the pixels as UTF-8 (surface_text).
 std::string describe_text(const Surface& screen);
 
 }  // namespace pelixar

@@ -36,6 +36,32 @@ std::optional<std::string> parse_typed_line(std::string_view typed)
     return field;
 }
 
+TypedLine::Edit TypedLine::apply(Key key)
+{
+    if (ended_) {
+        text_.clear();
+        ended_ = false;
+    }
+    switch (key.kind) {
+    case Key::Kind::enter:
+        ended_ = true;
+        return Edit::ended;
+    case Key::Kind::character:
+        if (text_.size() < static_cast<std::size_t>(max_typed_length)) {
+            text_.push_back(static_cast<char>(key.code));
+            return Edit::added;
+        }
+        return Edit::none;
+    case Key::Kind::backspace:
+        if (!text_.empty()) {
+            text_.pop_back();
+            return Edit::removed;
+        }
+        return Edit::none;
+    }
+    return Edit::none;
+}
+
 namespace {
 
 // The cell a typed character lands on, counted over the whole run of the
@@ -52,32 +78,29 @@ long absolute_cell(const Surface& screen)
 
 std::string type_line(Surface& screen, Keyboard& keyboard)
 {
-    std::string typed;
+    TypedLine line;
     const long first_cell = absolute_cell(screen);
     for (;;) {
         const Key key = keyboard.next_key(screen);
-        switch (key.kind) {
-        case Key::Kind::enter:
+        switch (line.apply(key)) {
+        case TypedLine::Edit::ended:
             screen.new_line();
-            return typed;
-        case Key::Kind::character:
-            if (typed.size() < static_cast<std::size_t>(max_typed_length)) {
-                typed.push_back(static_cast<char>(key.code));
-                screen.put_char(key.code);
-            }
+            return line.text();
+        case TypedLine::Edit::added:
+            screen.put_char(key.code);
             break;
-        case Key::Kind::backspace:
-            if (!typed.empty()) {
-                typed.pop_back();
-                const long cell =
-                    first_cell + static_cast<long>(typed.size()) - screen.scroll_count() * text_columns;
-                const long on_screen = std::max(cell, 0L);
-                const TextCursor place{static_cast<int>(on_screen / text_columns) + 1,
-                                       static_cast<int>(on_screen % text_columns) + 1};
-                screen.place_cursor(place);
-                screen.put_char(' ');
-                screen.place_cursor(place);
-            }
+        case TypedLine::Edit::removed: {
+            const long cell =
+                first_cell + static_cast<long>(line.text().size()) - screen.scroll_count() * text_columns;
+            const long on_screen = std::max(cell, 0L);
+            const TextCursor place{static_cast<int>(on_screen / text_columns) + 1,
+                                   static_cast<int>(on_screen % text_columns) + 1};
+            screen.place_cursor(place);
+            screen.put_char(' ');
+            screen.place_cursor(place);
+            break;
+        }
+        case TypedLine::Edit::none:
             break;
         }
     }

@@ -119,4 +119,8 @@ private:
     std::array<std::uint32_t, std::size_t{text_rows} * text_columns> last_write_{};
 };
 
+// The 25 text rows read back from the pixels as UTF-8, a cell that matches no
+// glyph as U+2592, each row followed by a line feed.
+std::string surface_text(const Surface& screen);
+
 }  // namespace pelixar

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "screen/cp437.hpp"
 #include "screen/font.hpp"
 #include "screen/numbers.hpp"
 #include "screen/surface.hpp"
@@ -196,6 +197,20 @@ std::string Surface::text_row(int row) const
         text.push_back(static_cast<char>(char_at(row, column)));
     }
     return text;
+}
+
+std::string surface_text(const Surface& screen)
+{
+    std::string out;
+    for (int row = 1; row <= text_rows; ++row) {
+        for (const char c : screen.text_row(row)) {
+            const auto code = static_cast<std::uint8_t>(c);
+            out += code == Surface::unreadable_cell ? std::string("\u2592")
+                                                    : cp437_to_utf8(std::string_view(&c, 1));
+        }
+        out += "\n";
+    }
+    return out;
 }
 
 }  // namespace pelixar

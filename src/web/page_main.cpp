@@ -16,18 +16,23 @@
 #include "lesson/start_up.hpp"
 #include "web/page_input.hpp"
 #include "web/page_keyboard.hpp"
+#include "web/page_reader.hpp"
 
 // The page's host object is given to the module as Module.pelixarHost. An
 // utterance said now stops what is being said; the others are queued.
 EM_JS(void, say_on_page, (const char* utf8, int now),
       { Module["pelixarHost"].say(UTF8ToString(utf8), now != 0); });
+// A warning in the browser's console (console.warn, with none of the
+// formatting emscripten_log would bring into the page).
+EM_JS(void, warn_on_page, (const char* utf8), { console.warn(UTF8ToString(utf8)); });
 
 extern "C" {
 
 // Returns when the program ends. The page calls it as an asynchronous
 // function, since the program is suspended at every key wait. author_text is
 // the UTF-8 text of ?autore=, or null without it; a text the author line's
-// rule refuses leaves the build's line, with a warning in the console.
+// rule refuses leaves the build's line, with a warning in the console (the
+// page asks pelixar_author_refusal first, and hands over no refused text).
 EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
 {
     // Keys left from a run before are not this run's.
@@ -35,7 +40,8 @@ EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
     // F4 and "ascolta" read the typed line back in the voice's own words.
     pelixar::page_read_back() = pelixar::read_back_utterance;
     pelixar::PageKeyboard keyboard;
-    pelixar::ReadAloudKeyboard reader(keyboard,
+    pelixar::ScreenReaderKeyboard followed(keyboard);
+    pelixar::ReadAloudKeyboard reader(followed,
                                       [](const std::string& text) { say_on_page(text.c_str(), 0); });
     const auto lesson = std::make_unique<pelixar::Lesson>(reader);
     if (author_text != nullptr) {
@@ -44,7 +50,7 @@ EMSCRIPTEN_KEEPALIVE void pelixar_run(const char* author_text)
             lesson->author_line = std::move(*check.line);
         } else {
             const std::string warning = "pelixar: ?autore= " + check.refusal;
-            emscripten_log(EM_LOG_CONSOLE | EM_LOG_WARN, "%s", warning.c_str());
+            warn_on_page(warning.c_str());
         }
     }
     keyboard.report_score_of(lesson->state);

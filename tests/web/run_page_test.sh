@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the web page, installs the browser tests' one npm package when it is
+# Builds the web page, installs the browser tests' npm packages when they are
 # missing, and runs the tests against the headless driver given as $1.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
@@ -7,7 +7,7 @@ headless=$1
 
 "$top/scripts/web" >/dev/null
 cd "$top/tests/web"
-if [ ! -d node_modules/playwright-core ]; then
+if [ ! -d node_modules/playwright-core ] || [ ! -d node_modules/axe-core ] || [ ! -d node_modules/lighthouse ]; then
     npm ci --no-audit --no-fund --loglevel=error
 fi
-PELIXAR_HEADLESS="$headless" exec node --test page.test.mjs panel.test.mjs site.test.mjs voice.test.mjs keyboard.test.mjs </dev/null
+PELIXAR_HEADLESS="$headless" exec node --test page.test.mjs panel.test.mjs site.test.mjs start_up.test.mjs screen_reader.test.mjs voice.test.mjs keyboard.test.mjs recorded.test.mjs figures.test.mjs lighthouse.test.mjs </dev/null

@@ -10,7 +10,16 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
-import { assertCanvasShows, pageState, serve, siteDir, startBrowser, typeKeys, waitUntilIdle } from "./support.mjs";
+import {
+    assertCanvasShows,
+    pageState,
+    serve,
+    siteDir,
+    startBrowser,
+    typeKeys,
+    waitUntilIdle,
+    watchConsole,
+} from "./support.mjs";
 
 const finishSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/finish_site.py");
 const serviceWorkerTemplate = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/service-worker.js");
@@ -38,22 +47,10 @@ async function awaitServiceWorker(page) {
     });
 }
 
-// Console errors and uncaught exceptions of a page, as texts.
-function collectErrors(page) {
-    const errors = [];
-    page.on("console", (message) => {
-        if (message.type() === "error") {
-            errors.push(message.text());
-        }
-    });
-    page.on("pageerror", (error) => errors.push(String(error)));
-    return errors;
-}
-
 test("pelixar.html opened from a file shows the title and answers a typed line", async (t) => {
     const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1, offline: true });
     const page = await context.newPage();
-    const errors = collectErrors(page);
+    const { errors } = watchConsole(page);
     await page.goto(pathToFileURL(path.join(siteDir, "pelixar.html")).href);
     await waitUntilIdle(page);
     t.diagnostic(`one file: title shown ${Math.round((await pageState(page)).startUpMs)} ms after navigation`);
@@ -67,7 +64,7 @@ test("pelixar.html opened from a file shows the title and answers a typed line",
 test("after a first visit the served page starts and plays with no network", async (t) => {
     const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
     const page = await context.newPage();
-    const errors = collectErrors(page);
+    const { errors } = watchConsole(page);
     await page.goto(harness.siteUrl);
     await waitUntilIdle(page);
     t.diagnostic(`served: title shown ${Math.round((await pageState(page)).startUpMs)} ms after navigation`);

@@ -12,6 +12,7 @@ import { createServer } from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
+import { gzipSync } from "node:zlib";
 
 import { chromium } from "playwright-core";
 
@@ -134,8 +135,13 @@ export function headlessPixels(scratch, keys, ...options) {
     return pixels;
 }
 
+// The 25 text rows the headless driver reads back, each ended by a line feed.
+export function headlessText(keys) {
+    return headlessRun(keys, "--text").stdout.toString("utf8");
+}
+
 export function headlessTextRow(keys, row) {
-    return headlessRun(keys, "--text").stdout.toString("utf8").split("\n")[row - 1];
+    return headlessText(keys).split("\n")[row - 1];
 }
 
 // What the headless driver's --voce prints for the same keys, without "voce: ".
@@ -150,6 +156,21 @@ export function headlessUtterances(keys) {
 export function headlessPoints(keys) {
     const state = headlessRun(keys, "--state").stdout.toString("utf8");
     return Number(/^points=(.*)$/m.exec(state)[1]);
+}
+
+// A page's console errors (with its uncaught exceptions) and warnings, as
+// texts, gathered while the test goes on.
+export function watchConsole(page) {
+    const seen = { errors: [], warnings: [] };
+    page.on("console", (message) => {
+        if (message.type() === "error") {
+            seen.errors.push(message.text());
+        } else if (message.type() === "warning") {
+            seen.warnings.push(message.text());
+        }
+    });
+    page.on("pageerror", (error) => seen.errors.push(String(error)));
+    return seen;
 }
 
 // The program has read every key typed so far and waits for the next.

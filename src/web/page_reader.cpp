@@ -1,0 +1,64 @@
+#include "web/page_reader.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "screen/cp437.hpp"
+#include "screen/surface.hpp"
+#include "web/page_answer.hpp"
+
+namespace pelixar {
+
+namespace {
+
+// The keyboard of the run going on, which the page's questions are about.
+ScreenReaderKeyboard* current = nullptr;
+
+}  // namespace
+
+ScreenReaderKeyboard::ScreenReaderKeyboard(Keyboard& keys) : keys_(keys)
+{
+    current = this;
+}
+
+ScreenReaderKeyboard::~ScreenReaderKeyboard()
+{
+    if (current == this) {
+        current = nullptr;
+    }
+}
+
+// The surface is shown (and the page asks about it) while the wrapped
+// keyboard waits; the key that comes then edits the line.
+Key ScreenReaderKeyboard::next_key(const Surface& screen)
+{
+    screen_ = &screen;
+    const Key key = keys_.next_key(screen);
+    typed_.apply(key);
+    return key;
+}
+
+}  // namespace pelixar
+
+extern "C" {
+
+// The line typed so far at the wait going on, in UTF-8 (empty after Enter).
+// The answer stays valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pelixar_typed_line()
+{
+    using pelixar::current;
+    const bool typing = current != nullptr && !current->typed().ended();
+    return pelixar::page_answer(typing ? pelixar::cp437_to_utf8(current->typed().text()) : std::string());
+}
+
+// The screen's 25 text rows read back from its pixels, in UTF-8, each ended
+// by a line feed; empty when no surface is shown. Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* pelixar_screen_text()
+{
+    using pelixar::current;
+    return pelixar::page_answer(current == nullptr || current->screen() == nullptr
+                                    ? std::string()
+                                    : pelixar::surface_text(*current->screen()));
+}
+}

@@ -1,0 +1,198 @@
+// The page's start in headless Chromium: its Content-Security-Policy, served
+// (with the class server's policy as well) and from a file; the settings
+// written into the page and the address's own; a refused ?autore=, which
+// leaves the build's line with a notice; and an error during start-up, which
+// ends on the failure screen.
+import assert from "node:assert/strict";
+import { cp, readFile, writeFile } from "node:fs/promises";
+import path from "node:path";
+import { after, before, test } from "node:test";
+import { pathToFileURL } from "node:url";
+
+import {
+    assertCanvasShows,
+    assertShows,
+    canvasPixels,
+    headlessPixels,
+    pageState,
+    siteDir,
+    startBrowser,
+    typeKeys,
+    waitUntilIdle,
+    watchConsole,
+} from "./support.mjs";
+
+const viewport = { width: 1000, height: 600 };
+const intoAreas = "\n2\nn\n";
+
+let harness;
+
+before(async () => {
+    harness = await startBrowser();
+});
+
+after(async () => {
+    await harness?.close();
+});
+
+const singleFileUrl = () => pathToFileURL(path.join(siteDir, "pelixar.html")).href;
+const places = { served: () => harness.siteUrl, "from a file": singleFileUrl };
+
+// The warnings but those of the test's own doing: the service worker it
+// blocks, the canvas it reads back.
+function ownWarnings(seen) {
+    return seen.warnings.filter(
+        (text) => !text.startsWith("Service Worker registration blocked") && !text.startsWith("Canvas2D:"),
+    );
+}
+
+async function newPage() {
+    const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+        window.policyViolations = [];
+        document.addEventListener("securitypolicyviolation", (event) =>
+            window.policyViolations.push(`${event.violatedDirective} ${event.blockedURI}`),
+        );
+    });
+    return { context, page, seen: watchConsole(page) };
+}
+
+for (const [where, url] of Object.entries(places)) {
+    test(`${where}, the page runs under its Content-Security-Policy with no console error`, async () => {
+        const { context, page, seen } = await newPage();
+        await page.goto(url());
+        await waitUntilIdle(page);
+        await assertCanvasShows(page, harness.scratch, "");
+        await typeKeys(page, intoAreas);
+        await assertCanvasShows(page, harness.scratch, intoAreas);
+        assert.deepEqual(seen.errors, []);
+        assert.deepEqual(ownWarnings(seen), []);
+        assert.deepEqual(await page.evaluate(() => window.policyViolations), []);
+
+        // The policy holds: a script put into the page runs not.
+        const ran = await page.evaluate(async () => {
+            const script = document.createElement("script");
+            script.textContent = "window.injectedScriptRan = true;";
+            document.head.append(script);
+            await new Promise((resolve) => setTimeout(resolve, 50));
+            return window.injectedScriptRan === true;
+        });
+        assert.equal(ran, false);
+        assert.match((await page.evaluate(() => window.policyViolations)).join(), /script-src/);
+        await context.close();
+    });
+}
+
+test("the settings written into the one-file page are read, and the address overrides them key by key", async () => {
+    const copy = path.join(harness.scratch, "written.html");
+    const original = await readFile(path.join(siteDir, "pelixar.html"), "utf8");
+    const written = original.replace(
+        '<meta name="pelixar-settings" content="">',
+        '<meta name="pelixar-settings" content="autore=CLASSE%204B&amp;voce=1">',
+    );
+    assert.notEqual(written, original);
+    await writeFile(copy, written);
+
+    const { context, page, seen } = await newPage();
+    await page.goto(pathToFileURL(copy).href);
+    await waitUntilIdle(page);
+    assertShows(await canvasPixels(page), headlessPixels(harness.scratch, "", "--autore", "CLASSE 4B"),
+        (await pageState(page)).cursor);
+    assert.equal((await pageState(page)).voice, "on");
+    assert.deepEqual(seen.errors, [], "the written settings changed no script the policy allows");
+
+    await page.goto(pathToFileURL(copy).href + "?voce=0");
+    await waitUntilIdle(page);
+    assertShows(await canvasPixels(page), headlessPixels(harness.scratch, "", "--autore", "CLASSE 4B"),
+        (await pageState(page)).cursor);
+    assert.equal((await pageState(page)).voice, "off");
+
+    await page.goto(pathToFileURL(copy).href + "?autore=SCUOLA%20DI%20CITT%C3%80");
+    await waitUntilIdle(page);
+    assertShows(await canvasPixels(page), headlessPixels(harness.scratch, "", "--autore", "SCUOLA DI CITTÀ"),
+        (await pageState(page)).cursor);
+    assert.equal((await pageState(page)).voice, "on");
+    await context.close();
+});
+
+// A text the page refuses itself, before the lesson sees it, and one the
+// author line's rule refuses: each leaves the build's line, with a notice and
+// a warning that say why. The longest address a server takes is far shorter
+// than one a file or the service worker takes.
+const refusedNames = [
+    ["from a file", "1,311,000 letters", `?autore=${"A".repeat(1311000)}`,
+        "troppo lungo, 1311000 byte: la pagina ne legge al più 1024"],
+    ["served", "1,025 letters", `?autore=${"A".repeat(1025)}`, "troppo lungo, 1025 byte: la pagina ne legge al più 1024"],
+    ["from a file", "a NUL", "?autore=CLASSE%004B",
+        "il carattere 7, un carattere di controllo (U+0000), non si può scrivere sullo schermo"],
+    ["served", "a NUL", "?autore=CLASSE%004B",
+        "il carattere 7, un carattere di controllo (U+0000), non si può scrivere sullo schermo"],
+    ["served", "a character the screen lacks", "?autore=5%20%E2%82%AC",
+        'il carattere 3, "€" (U+20AC), non si può scrivere sullo schermo'],
+];
+
+for (const [where, name, query, why] of refusedNames) {
+    test(`${where}, ?autore= with ${name} shows a notice and the build's line`, async () => {
+        const { context, page, seen } = await newPage();
+        await page.goto(places[where]() + query);
+        await waitUntilIdle(page);
+        await assertCanvasShows(page, harness.scratch, "");
+        assert.deepEqual(ownWarnings(seen), [`pelixar: ?autore= nome dell'autore: ${why}`]);
+        assert.deepEqual(seen.errors, []);
+        const notice = page.getByRole("alert");
+        assert.equal(await notice.isVisible(), true);
+        assert.equal(
+            await notice.innerText(),
+            `Il nome dell'autore dato alla pagina non si può usare (${why}): il titolo mostra quello di partenza.`,
+        );
+        // The notice stays until a key, which goes to the program as well.
+        await typeKeys(page, "\n");
+        assert.equal(await notice.isVisible(), false);
+        await assertCanvasShows(page, harness.scratch, "\n");
+        await context.close();
+    });
+}
+
+// What goes wrong where the page starts: the lesson's WebAssembly is broken,
+// or a call into the lesson throws inside a promise's callback.
+const startUpFaults = [
+    {
+        name: "the lesson's WebAssembly is broken",
+        async arrange(page) {
+            await page.route("**/pelixar-core.wasm", (route) =>
+                route.fulfill({ status: 200, contentType: "application/wasm", body: Buffer.from("not a module") }),
+            );
+        },
+    },
+    {
+        name: "the lesson throws when the run starts",
+        async arrange(page) {
+            await page.route("**/pelixar-core.js", async (route) => {
+                const glue = await (await route.fetch()).text();
+                const failing =
+                    "\nconst createWorkingCore = createPelixarCore;\n" +
+                    "createPelixarCore = (settings) => createWorkingCore(settings).then((core) => {\n" +
+                    '    core.ccall = () => { throw new RangeError("the run cannot start"); };\n' +
+                    "    return core;\n" +
+                    "});\n";
+                await route.fulfill({ status: 200, contentType: "text/javascript", body: glue + failing });
+            });
+        },
+    },
+];
+
+for (const { name, arrange } of startUpFaults) {
+    test(`when ${name}, the page shows that the program could not start`, async () => {
+        const { context, page, seen } = await newPage();
+        await arrange(page);
+        await page.goto(harness.siteUrl);
+        await page.waitForFunction(() => window.pelixarPage?.status === "failed");
+        assert.equal(await page.locator("#failed").innerText(), "Il programma non si è potuto avviare.");
+        assert.equal(await page.locator("#failed").isVisible(), true);
+        assert.equal(await page.locator("#loading").isVisible(), false);
+        assert.equal(await page.locator("#screen").isVisible(), false);
+        assert.ok(seen.errors.some((text) => text.startsWith("pelixar:")), seen.errors.join("\n"));
+        await context.close();
+    });
+}
