@@ -263,8 +263,11 @@ int main(int argc, char** argv)
         }
         try {
             pelixar::run_program(lesson);
-        } catch (const pelixar::ProgramEnd&) {
-            voice.say_to_the_end(std::string(pelixar::end_utterance));
+        } catch (const pelixar::ProgramEnd& end) {
+            // "-" ends with the end said; a closed window goes at once.
+            if (end.by == pelixar::EndedBy::program) {
+                voice.say_to_the_end(std::string(pelixar::end_utterance));
+            }
             throw;
         }
     } catch (const pelixar::ProgramEnd&) {

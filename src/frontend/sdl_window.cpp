@@ -419,7 +419,7 @@ void SdlWindow::Impl::handle(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        throw ProgramEnd{};
+        throw ProgramEnd{EndedBy::closed_window};
     case SDL_TEXTINPUT:
         present(input.text(event.text.text, now()));
         break;
@@ -577,7 +577,7 @@ Key SdlWindow::next_key(const Surface& screen)
             // Gone as if closed, but nothing more is asked of the display.
             static_cast<void>(impl_->window.release());
             impl_->library.abandon();
-            throw ProgramEnd{};
+            throw ProgramEnd{EndedBy::closed_window};
         }
     }
 }

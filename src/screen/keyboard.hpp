@@ -39,8 +39,12 @@ public:
 };
 
 // Thrown by end_program and by a frontend whose window is closed; unwinds to
-// main, which exits 0.
-struct ProgramEnd {};
+// main, which exits 0. A closed window is gone at once: nothing more is said
+// or shown for it.
+enum class EndedBy { program, closed_window };
+struct ProgramEnd {
+    EndedBy by = EndedBy::program;
+};
 
 // Thrown by a scripted keyboard when its script is spent: the run stops while
 // the program waits for a key.
