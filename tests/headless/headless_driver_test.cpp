@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -380,6 +381,16 @@ bool strace_runs()
     return std::system("strace -qq -o /dev/null -e trace=none true >/dev/null 2>&1") == 0;
 }
 
+// The driver under strace with these options. A sanitized build's leak
+// check cannot run under ptrace, so it is off there (the other tests keep it).
+std::vector<std::string> under_strace(std::initializer_list<std::string> options)
+{
+    std::vector<std::string> command{"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq"};
+    command.insert(command.end(), options);
+    command.emplace_back("--");
+    return command;
+}
+
 // The driver under strace with every fsync failing as a broken disk does,
 // after `delay` microseconds.
 std::vector<std::string> fsync_fails(int delay = 0)
@@ -388,7 +399,7 @@ std::vector<std::string> fsync_fails(int delay = 0)
     if (delay > 0) {
         inject += ":delay_enter=" + std::to_string(delay);
     }
-    return {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e", inject, "--"};
+    return under_strace({"-o", "/dev/null", "-e", "trace=fsync", "-e", inject});
 }
 
 bool is_png(const std::string& bytes)
@@ -596,8 +607,8 @@ TEST_F(HeadlessDriver, TheFileIsSyncedThenRenamedThenItsFolderIsSynced)
                                  "/dev/null",
                                  std::nullopt,
                                  false,
-                                 {"strace", "-f", "-qq", "-o", calls.string(), "-e",
-                                  "trace=fsync,fdatasync,rename,renameat,renameat2", "--"}});
+                                 under_strace({"-o", calls.string(), "-e",
+                                               "trace=fsync,fdatasync,rename,renameat,renameat2"})});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     std::vector<std::string> made;
     for (std::string line : lines_of(read_all(calls))) {
