@@ -603,12 +603,12 @@ TEST_F(HeadlessDriver, TheFileIsSyncedThenRenamedThenItsFolderIsSynced)
     ASSERT_TRUE(strace_runs())
         << "strace (a test package) cannot run the driver here, so its calls cannot be seen";
     const fs::path calls = root / "calls";
-    const Outcome outcome = run({{"--png", (folder / "screen.png").string()},
-                                 "/dev/null",
-                                 std::nullopt,
-                                 false,
-                                 under_strace({"-o", calls.string(), "-e",
-                                               "trace=fsync,fdatasync,rename,renameat,renameat2"})});
+    const Outcome outcome =
+        run({{"--png", (folder / "screen.png").string()},
+             "/dev/null",
+             std::nullopt,
+             false,
+             under_strace({"-o", calls.string(), "-e", "trace=fsync,fdatasync,rename,renameat,renameat2"})});
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     std::vector<std::string> made;
     for (std::string line : lines_of(read_all(calls))) {
