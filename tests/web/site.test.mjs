@@ -97,7 +97,7 @@ test("the served page runs under the class server's safety headers with no conso
         "form-action 'none'; frame-ancestors 'none'";
     const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
     const page = await context.newPage();
-    const errors = collectErrors(page);
+    const seen = watchConsole(page);
     await page.addInitScript(() => {
         window.pelixarViolations = [];
         document.addEventListener("securitypolicyviolation", (event) => {
@@ -126,19 +126,19 @@ test("the served page runs under the class server's safety headers with no conso
     const wasm = fromServer.find((response) => response.url().endsWith("/pelixar-core.wasm"));
     assert.equal((await wasm.allHeaders())["content-encoding"], "gzip", "the lesson comes gzipped");
     assert.deepEqual(await page.evaluate(() => window.pelixarViolations), []);
-    assert.deepEqual(errors, []);
+    assert.deepEqual(seen.errors, []);
     await context.close();
 });
 
 test("pelixar.html served by the class server runs too, its inline script and style allowed", async () => {
     const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
     const page = await context.newPage();
-    const errors = collectErrors(page);
+    const seen = watchConsole(page);
     await page.goto(new URL("pelixar.html", harness.siteUrl).href);
     await waitUntilIdle(page);
     await typeKeys(page, intoAreas);
     await assertCanvasShows(page, harness.scratch, intoAreas);
-    assert.deepEqual(errors, []);
+    assert.deepEqual(seen.errors, []);
     await context.close();
 });
 
