@@ -6,17 +6,17 @@
 import assert from "node:assert/strict";
 import { cp, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 
 import {
     assertCanvasShows,
     assertShows,
+    browserForFile,
     canvasPixels,
     headlessPixels,
     pageState,
     siteDir,
-    startBrowser,
     typeKeys,
     waitUntilIdle,
     watchConsole,
@@ -25,15 +25,7 @@ import {
 const viewport = { width: 1000, height: 600 };
 const intoAreas = "\n2\nn\n";
 
-let harness;
-
-before(async () => {
-    harness = await startBrowser();
-});
-
-after(async () => {
-    await harness?.close();
-});
+const harness = browserForFile();
 
 const singleFileUrl = () => pathToFileURL(path.join(siteDir, "pelixar.html")).href;
 const places = { served: () => harness.siteUrl, "from a file": singleFileUrl };
