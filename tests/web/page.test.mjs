@@ -6,24 +6,21 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
+    areasOpening,
     assertCanvasShows as assertShowsKeys,
     assertShows,
     browserForFile,
     canvasPixels,
     headlessPixels as headlessPixelsIn,
     headlessTextRow,
+    intoAngles,
+    intoAreas,
     pageState,
     palette,
     typeKeys,
+    viewport,
     waitUntilIdle,
 } from "./support.mjs";
-
-const viewport = { width: 1000, height: 600 };
-
-// Keys as the headless driver reads them: "\n" is Enter and "\b" Backspace.
-const intoAreas = "\n2\nn\n";
-const areasOpening = "\n\n\n\n\n"; // the five waits between the board's drawing steps
-const intoAngles = "\n5\nn\n";
 
 let context;
 const harness = browserForFile(async ({ browser }) => {

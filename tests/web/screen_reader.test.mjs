@@ -8,9 +8,16 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { test } from "node:test";
 
-import { browserForFile, headlessText, headlessUtterances, pageState, typeKeys, waitUntilIdle } from "./support.mjs";
+import {
+    browserForFile,
+    headlessText,
+    headlessUtterances,
+    intoAngles,
+    pageState,
+    typeKeys,
+    waitUntilIdle,
+} from "./support.mjs";
 
-const intoAngles = "\n5\nn\n";
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
 const harness = browserForFile();

@@ -13,19 +13,18 @@ import { fileURLToPath, pathToFileURL } from "node:url";
 import {
     assertCanvasShows,
     browserForFile,
+    intoAreas,
     pageState,
     serve,
     siteDir,
     typeKeys,
+    viewport,
     waitUntilIdle,
     watchConsole,
 } from "./support.mjs";
 
 const finishSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/finish_site.py");
 const serviceWorkerTemplate = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/service-worker.js");
-
-const viewport = { width: 1000, height: 600 };
-const intoAreas = "\n2\nn\n";
 
 const harness = browserForFile();
 

@@ -15,15 +15,14 @@ import {
     browserForFile,
     canvasPixels,
     headlessPixels,
+    intoAreas,
     pageState,
     siteDir,
     typeKeys,
+    viewport,
     waitUntilIdle,
     watchConsole,
 } from "./support.mjs";
-
-const viewport = { width: 1000, height: 600 };
-const intoAreas = "\n2\nn\n";
 
 const harness = browserForFile();
 

@@ -33,6 +33,16 @@ export const palette = [
 ];
 const white = palette[3];
 
+// The page's size where a test tries no size of its own.
+export const viewport = { width: 1000, height: 600 };
+
+// Keys as the headless driver reads them ("\n" is Enter, "\b" Backspace):
+// from the title into the exercise of the areas or of the angles, and the
+// five waits between the board's drawing steps of the areas.
+export const intoAreas = "\n2\nn\n";
+export const areasOpening = "\n\n\n\n\n";
+export const intoAngles = "\n5\nn\n";
+
 function onPath(name) {
     for (const folder of (process.env.PATH ?? "").split(path.delimiter)) {
         const candidate = path.join(folder, name);

@@ -8,17 +8,16 @@ import { test } from "node:test";
 import vm from "node:vm";
 
 import {
+    areasOpening,
     assertCanvasShows,
     browserForFile,
     headlessUtterances,
+    intoAreas,
     pageState,
     recordSpeech,
     typeKeys,
     waitUntilIdle,
 } from "./support.mjs";
-
-const intoAreas = "\n2\nn\n";
-const areasOpening = "\n\n\n\n\n"; // the five waits between the board's drawing steps
 
 let context;
 const harness = browserForFile(async ({ browser }) => {
