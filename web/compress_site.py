@@ -6,16 +6,18 @@
 The class server (scripts/lib/serve_site.py) sends FILE.gz to a browser that
 takes gzip, and only while FILE.gz has the same modification time as FILE (and
 holds FILE's length): each one is given FILE's time, so a FILE changed since is
-sent as it is until the next build writes its FILE.gz again. Each FILE.gz is written whole under a
-hidden temporary name and renamed over the older one, so that a request never
-gets one half written. A FILE.gz whose FILE is gone is removed.
+sent as it is until the next build writes its FILE.gz again. Each FILE.gz is
+written whole (finish_site.write_whole), so that a request never gets one half
+written. A FILE.gz whose FILE is gone is removed, and so is a temporary file
+left by a run that stopped halfway.
 """
 
 import gzip
 import os
 import sys
-import tempfile
 from pathlib import Path
+
+from finish_site import write_whole
 
 COMPRESSED_TYPES = (".html", ".js", ".mjs", ".css", ".wasm", ".webmanifest", ".json", ".svg", ".txt")
 
@@ -43,20 +45,7 @@ def write_compressed(path):
         # Written from the same bytes by an earlier build: only its time may be older.
         os.utime(target, ns=(status.st_atime_ns, status.st_mtime_ns))
         return
-    # Hidden, so never served, and ending in .gz, so that no list of the
-    # site's files takes it and the next run removes it if it is ever left.
-    descriptor, temporary = tempfile.mkstemp(prefix=f".{target.name}.", suffix=".gz", dir=path.parent)
-    try:
-        with os.fdopen(descriptor, "wb") as output:
-            output.write(compressed)
-            output.flush()
-            os.fsync(output.fileno())
-        os.chmod(temporary, status.st_mode & 0o777)
-        os.utime(temporary, ns=(status.st_atime_ns, status.st_mtime_ns))
-        os.replace(temporary, target)
-    except BaseException:
-        Path(temporary).unlink(missing_ok=True)
-        raise
+    write_whole(target, compressed, like=status)
 
 
 def main():

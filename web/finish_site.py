@@ -46,15 +46,21 @@ def site_files(site):
     return sorted(n for n in names if not n.endswith(".gz"))
 
 
-def write_whole(path, data):
-    """Writes data to path through a temporary file beside it and a rename."""
-    descriptor, temporary = tempfile.mkstemp(dir=path.parent, prefix=f".{path.name}.")
+def write_whole(path, data, like=None):
+    """Writes data to path through a temporary file beside it and a rename. The file is
+    readable by a server (0644), or takes the permissions and the times of the status
+    `like` (the file a FILE.gz is made from)."""
+    # Hidden, so never served, and ending in .gz, so that no list of the site's files
+    # takes it and compress_site.py removes it if it is ever left.
+    descriptor, temporary = tempfile.mkstemp(dir=path.parent, prefix=f".{path.name}.", suffix=".gz")
     try:
         with os.fdopen(descriptor, "wb") as out:
             out.write(data)
             out.flush()
             os.fsync(out.fileno())
-        os.chmod(temporary, 0o644)
+        os.chmod(temporary, 0o644 if like is None else like.st_mode & 0o777)
+        if like is not None:
+            os.utime(temporary, ns=(like.st_atime_ns, like.st_mtime_ns))
         os.replace(temporary, path)
     except BaseException:
         Path(temporary).unlink(missing_ok=True)

@@ -449,15 +449,16 @@
         });
     }
 
-    function hiddenText(text, className) {
-        const span = document.createElement("span");
-        span.textContent = text;
-        if (className) {
-            span.className = className;
+    // Text of a key seen but not read out (seen) or read out but not seen.
+    function span(text, seen) {
+        const element = document.createElement("span");
+        element.textContent = text;
+        if (seen) {
+            element.setAttribute("aria-hidden", "true");
         } else {
-            span.setAttribute("aria-hidden", "true");
+            element.className = "unseen";
         }
-        return span;
+        return element;
     }
 
     // The key's label as seen, and its name as read out: the label itself, a
@@ -466,9 +467,9 @@
         if (label === name) {
             button.replaceChildren(label);
         } else if (label.endsWith(name)) {
-            button.replaceChildren(hiddenText(label.slice(0, -name.length)), name);
+            button.replaceChildren(span(label.slice(0, -name.length), true), name);
         } else {
-            button.replaceChildren(hiddenText(label), hiddenText(name, "key-name"));
+            button.replaceChildren(span(label, true), span(name, false));
         }
     }
 

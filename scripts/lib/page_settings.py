@@ -7,15 +7,18 @@ The settings stand in PAGE as the content of
 <meta name="pelixar-settings" content="...">, in the syntax of an address's
 query (autore=CLASSE%204B&voce=1), HTML-escaped; nothing else of the page
 changes, so its scripts and their hashes stay as they are. With no setting the
-content is emptied. The file is replaced whole, never left cut.
+content is emptied. The file is replaced whole, never left cut, and only when
+its text changes (finish_site.write_if_changed), so that the FILE.gz the build
+wrote beside it stays in use while the page is the same.
 """
 
 import html
-import os
 import sys
-import tempfile
 import urllib.parse
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[2] / "web"))
+from finish_site import write_if_changed  # noqa: E402
 
 START = '<meta name="pelixar-settings" content="'
 
@@ -35,12 +38,7 @@ def main():
     value = start + len(START)
     end = page.index('"', value)
     page = page[:value] + html.escape(query, quote=True) + page[end:]
-    with tempfile.NamedTemporaryFile("w", encoding="utf-8", dir=page_path.parent, delete=False) as out:
-        out.write(page)
-        out.flush()
-        os.fsync(out.fileno())
-    os.chmod(out.name, 0o644)
-    os.replace(out.name, page_path)
+    write_if_changed(page_path, page)
 
 
 if __name__ == "__main__":

@@ -10,11 +10,11 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
 
-import { siteDir, startBrowser, waitUntilIdle } from "./support.mjs";
+import { browserForFile, siteDir, waitUntilIdle } from "./support.mjs";
 
 const phone = { viewport: { width: 412, height: 823 }, deviceScaleFactor: 1.75, isMobile: true, hasTouch: true };
 const cpuSlowdown = 4;
@@ -24,15 +24,7 @@ const slowNetworks = [
     ["Lighthouse's own values", { latency: 150 * 3.75, downloadThroughput: 1.6 * 1024 * 0.9 * kbps, uploadThroughput: 750 * 0.9 * kbps }],
 ];
 
-let harness;
-
-before(async () => {
-    harness = await startBrowser();
-});
-
-after(async () => {
-    await harness?.close();
-});
+const harness = browserForFile();
 
 // Slows the page's CPU, and its network unless offline is asked.
 async function throttle(page, network) {

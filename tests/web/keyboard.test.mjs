@@ -4,19 +4,19 @@
 // typed this way is compared, pixel by pixel, with what the headless driver
 // draws for the same keys.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { assertCanvasShows, canvasPixels, headlessPoints, pageState, startBrowser, waitUntilIdle } from "./support.mjs";
+import {
+    assertCanvasShows,
+    browserForFile,
+    canvasPixels,
+    headlessPoints,
+    pageState,
+    recordSpeech,
+    waitUntilIdle,
+} from "./support.mjs";
 
-let harness;
-
-before(async () => {
-    harness = await startBrowser();
-});
-
-after(async () => {
-    await harness?.close();
-});
+const harness = browserForFile();
 
 async function openPage(query = "", options = {}) {
     const context = await harness.browser.newContext({
@@ -159,19 +159,7 @@ test("with reduced motion the typing cursor stays lit", async () => {
 test("F4 and the ascolta key read back the line typed so far, and type nothing", async () => {
     const context = await harness.browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: "block" });
     const page = await context.newPage();
-    // The browser's speech synthesis is a recorder in this page alone.
-    await page.addInitScript(() => {
-        const asked = [];
-        window.pelixarAskedToSay = asked;
-        class RecordedUtterance {
-            constructor(text) {
-                this.text = text;
-            }
-        }
-        const recorder = { speak: (utterance) => asked.push(utterance.text), cancel: () => {}, getVoices: () => [] };
-        Object.defineProperty(window, "SpeechSynthesisUtterance", { value: RecordedUtterance, configurable: true });
-        Object.defineProperty(window, "speechSynthesis", { value: recorder, configurable: true });
-    });
+    await recordSpeech(page);
     await page.goto(harness.siteUrl + "?voce=1");
     await waitUntilIdle(page);
     const keys = "\n5\nn\nR";
@@ -182,7 +170,7 @@ test("F4 and the ascolta key read back the line typed so far, and type nothing",
     await page.keyboard.press("F4");
     await page.getByRole("button", { name: "tastiera", exact: true }).click();
     await page.getByRole("button", { name: "ascolta", exact: true }).click();
-    const said = await page.evaluate(() => window.pelixarAskedToSay.slice(-2));
+    const said = await page.evaluate(() => window.pelixarAskedToSay.slice(-2).map((utterance) => utterance.text));
     assert.deepEqual(said, ["R maiuscola", "R maiuscola"]);
     await waitUntilIdle(page);
     await assertCanvasShows(page, harness.scratch, keys);

@@ -3,30 +3,29 @@
 // and what the canvas shows is compared, pixel by pixel, with what the
 // headless driver draws for the same keys, the typing cursor's cell aside.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
+    areasOpening,
     assertCanvasShows as assertShowsKeys,
     assertShows,
+    browserForFile,
     canvasPixels,
     headlessPixels as headlessPixelsIn,
     headlessTextRow,
+    intoAngles,
+    intoAreas,
     pageState,
     palette,
-    startBrowser,
     typeKeys,
+    viewport,
     waitUntilIdle,
 } from "./support.mjs";
 
-const viewport = { width: 1000, height: 600 };
-
-// Keys as the headless driver reads them: "\n" is Enter and "\b" Backspace.
-const intoAreas = "\n2\nn\n";
-const areasOpening = "\n\n\n\n\n"; // the five waits between the board's drawing steps
-const intoAngles = "\n5\nn\n";
-
-let harness;
 let context;
+const harness = browserForFile(async ({ browser }) => {
+    context = await browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
+});
 
 const headlessPixels = (keys) => headlessPixelsIn(harness.scratch, keys);
 const assertCanvasShows = (page, keys) => assertShowsKeys(page, harness.scratch, keys);
@@ -37,15 +36,6 @@ async function openPage(query = "") {
     await waitUntilIdle(page);
     return page;
 }
-
-before(async () => {
-    harness = await startBrowser();
-    context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1, serviceWorkers: "block" });
-});
-
-after(async () => {
-    await harness?.close();
-});
 
 test("the page opens on the title screen, as the headless driver draws it", async (t) => {
     const page = await openPage();

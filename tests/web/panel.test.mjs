@@ -7,14 +7,14 @@
 // named by a word, and the keys that switch something show in their label
 // whether it is on.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
     assertCanvasShows,
+    browserForFile,
     headlessPoints,
     headlessTextRow,
     pageState,
-    startBrowser,
     waitUntilIdle,
 } from "./support.mjs";
 
@@ -23,15 +23,7 @@ const narrowKey = 34;
 // The rows of letters as a keyboard has them.
 const letterRows = ["qwertyuiop", "asdfghjkl", "zxcvbnm"];
 
-let harness;
-
-before(async () => {
-    harness = await startBrowser();
-});
-
-after(async () => {
-    await harness?.close();
-});
+const harness = browserForFile();
 
 async function openTouchPage(viewport) {
     const context = await harness.browser.newContext({
@@ -146,7 +138,7 @@ async function nameOf(button) {
 async function labelOf(button) {
     return button.evaluate((b) =>
         [...b.childNodes]
-            .filter((node) => !node.classList?.contains("key-name"))
+            .filter((node) => !node.classList?.contains("unseen"))
             .map((node) => node.textContent)
             .join(""),
     );

@@ -8,24 +8,17 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { assertCanvasShows, startBrowser, waitUntilIdle } from "./support.mjs";
+import { assertCanvasShows, browserForFile, waitUntilIdle } from "./support.mjs";
 
 const runsDir = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../recorded_runs");
 const runs = ["allright", "demo3", "demo6", "minus428", "star622", "wrong0", "wrong3", "wrong5"];
 
-let harness;
 let context;
-
-before(async () => {
-    harness = await startBrowser();
-    context = await harness.browser.newContext({ viewport: { width: 1000, height: 600 }, serviceWorkers: "block" });
-});
-
-after(async () => {
-    await harness?.close();
+const harness = browserForFile(async ({ browser }) => {
+    context = await browser.newContext({ viewport: { width: 1000, height: 600 }, serviceWorkers: "block" });
 });
 
 for (const run of runs) {

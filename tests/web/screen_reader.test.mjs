@@ -6,22 +6,21 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { headlessText, headlessUtterances, pageState, startBrowser, typeKeys, waitUntilIdle } from "./support.mjs";
+import {
+    browserForFile,
+    headlessText,
+    headlessUtterances,
+    intoAngles,
+    pageState,
+    typeKeys,
+    waitUntilIdle,
+} from "./support.mjs";
 
-const intoAngles = "\n5\nn\n";
 const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 
-let harness;
-
-before(async () => {
-    harness = await startBrowser();
-});
-
-after(async () => {
-    await harness?.close();
-});
+const harness = browserForFile();
 
 async function openPage(options = { viewport: { width: 1000, height: 600 } }) {
     const context = await harness.browser.newContext({ ...options, serviceWorkers: "block" });

@@ -7,16 +7,18 @@ import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { cp, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
 
 import {
     assertCanvasShows,
+    browserForFile,
+    intoAreas,
     pageState,
     serve,
     siteDir,
-    startBrowser,
     typeKeys,
+    viewport,
     waitUntilIdle,
     watchConsole,
 } from "./support.mjs";
@@ -24,18 +26,7 @@ import {
 const finishSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/finish_site.py");
 const serviceWorkerTemplate = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/service-worker.js");
 
-const viewport = { width: 1000, height: 600 };
-const intoAreas = "\n2\nn\n";
-
-let harness;
-
-before(async () => {
-    harness = await startBrowser();
-});
-
-after(async () => {
-    await harness?.close();
-});
+const harness = browserForFile();
 
 // The page waits until its service worker has kept the site and controls it.
 async function awaitServiceWorker(page) {

@@ -6,34 +6,25 @@
 import assert from "node:assert/strict";
 import { cp, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 
 import {
     assertCanvasShows,
     assertShows,
+    browserForFile,
     canvasPixels,
     headlessPixels,
+    intoAreas,
     pageState,
     siteDir,
-    startBrowser,
     typeKeys,
+    viewport,
     waitUntilIdle,
     watchConsole,
 } from "./support.mjs";
 
-const viewport = { width: 1000, height: 600 };
-const intoAreas = "\n2\nn\n";
-
-let harness;
-
-before(async () => {
-    harness = await startBrowser();
-});
-
-after(async () => {
-    await harness?.close();
-});
+const harness = browserForFile();
 
 const singleFileUrl = () => pathToFileURL(path.join(siteDir, "pelixar.html")).href;
 const places = { served: () => harness.siteUrl, "from a file": singleFileUrl };

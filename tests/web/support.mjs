@@ -11,8 +11,8 @@ import { mkdtemp, rm } from "node:fs/promises";
 import { createServer } from "node:http";
 import os from "node:os";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
-import { gzipSync } from "node:zlib";
 
 import { chromium } from "playwright-core";
 
@@ -32,6 +32,16 @@ export const palette = [
     [0xff, 0xff, 0xff],
 ];
 const white = palette[3];
+
+// The page's size where a test tries no size of its own.
+export const viewport = { width: 1000, height: 600 };
+
+// Keys as the headless driver reads them ("\n" is Enter, "\b" Backspace):
+// from the title into the exercise of the areas or of the angles, and the
+// five waits between the board's drawing steps of the areas.
+export const intoAreas = "\n2\nn\n";
+export const areasOpening = "\n\n\n\n\n";
+export const intoAngles = "\n5\nn\n";
 
 function onPath(name) {
     for (const folder of (process.env.PATH ?? "").split(path.delimiter)) {
@@ -118,6 +128,45 @@ export async function startBrowser() {
             await rm(scratch, { recursive: true, force: true });
         },
     };
+}
+
+// The served site, a temporary folder and headless Chromium (startBrowser),
+// started before the test file's tests and closed after them: the object
+// returned holds browser, scratch and siteUrl while the tests run. setUp, given
+// that object, is the file's own set-up once the browser runs (in the same
+// hook: the hooks of a file do not wait for one another).
+export function browserForFile(setUp = async () => {}) {
+    const harness = {};
+    before(async () => {
+        Object.assign(harness, await startBrowser());
+        await setUp(harness);
+    });
+    after(async () => {
+        await harness.close?.();
+    });
+    return harness;
+}
+
+// In this page alone the browser's speech synthesis is a recorder: what the
+// page asks to say gathers in window.pelixarAskedToSay, each utterance as
+// { text, lang, rate }.
+export async function recordSpeech(page) {
+    await page.addInitScript(() => {
+        const asked = [];
+        window.pelixarAskedToSay = asked;
+        class RecordedUtterance {
+            constructor(text) {
+                this.text = text;
+            }
+        }
+        const recorder = {
+            speak: (utterance) => asked.push({ text: utterance.text, lang: utterance.lang, rate: utterance.rate }),
+            cancel: () => {},
+            getVoices: () => [],
+        };
+        Object.defineProperty(window, "SpeechSynthesisUtterance", { value: RecordedUtterance, configurable: true });
+        Object.defineProperty(window, "speechSynthesis", { value: recorder, configurable: true });
+    });
 }
 
 // What the headless driver draws for the same keys: 64,000 colour numbers.

@@ -10,12 +10,19 @@ import { spawnSync } from "node:child_process";
 import { after, before, test } from "node:test";
 import { pathToFileURL } from "node:url";
 
-import { assertShows, canvasPixels, headlessPixels, pageState, startBrowser, waitUntilIdle } from "./support.mjs";
+import {
+    assertShows,
+    canvasPixels,
+    headlessPixels,
+    pageState,
+    startBrowser,
+    viewport,
+    waitUntilIdle,
+} from "./support.mjs";
 
 const usbPage = process.env.PELIXAR_USB_PAGE;
 const author = process.env.PELIXAR_USB_AUTHOR;
 const headlessDriver = process.env.PELIXAR_HEADLESS;
-const viewport = { width: 1000, height: 600 };
 
 let harness;
 let context;

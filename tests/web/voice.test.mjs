@@ -4,42 +4,33 @@
 // same keys: the utterances come from the lesson, the same in both.
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import vm from "node:vm";
 
 import {
+    areasOpening,
     assertCanvasShows,
+    browserForFile,
     headlessUtterances,
+    intoAreas,
     pageState,
-    startBrowser,
+    recordSpeech,
     typeKeys,
     waitUntilIdle,
 } from "./support.mjs";
 
-const intoAreas = "\n2\nn\n";
-const areasOpening = "\n\n\n\n\n"; // the five waits between the board's drawing steps
-
-let harness;
 let context;
+const harness = browserForFile(async ({ browser }) => {
+    context = await browser.newContext({
+        viewport: { width: 1000, height: 600 },
+        deviceScaleFactor: 1,
+        serviceWorkers: "block",
+    });
+});
 
 async function openRecordingPage(query = "") {
     const page = await context.newPage();
-    await page.addInitScript(() => {
-        const asked = [];
-        window.pelixarAskedToSay = asked;
-        class RecordedUtterance {
-            constructor(text) {
-                this.text = text;
-            }
-        }
-        const recorder = {
-            speak: (utterance) => asked.push({ text: utterance.text, lang: utterance.lang, rate: utterance.rate }),
-            cancel: () => {},
-            getVoices: () => [],
-        };
-        Object.defineProperty(window, "SpeechSynthesisUtterance", { value: RecordedUtterance, configurable: true });
-        Object.defineProperty(window, "speechSynthesis", { value: recorder, configurable: true });
-    });
+    await recordSpeech(page);
     await page.goto(harness.siteUrl + query);
     await waitUntilIdle(page);
     return page;
@@ -48,19 +39,6 @@ async function openRecordingPage(query = "") {
 async function askedToSay(page) {
     return page.evaluate(() => window.pelixarAskedToSay.map((utterance) => utterance.text));
 }
-
-before(async () => {
-    harness = await startBrowser();
-    context = await harness.browser.newContext({
-        viewport: { width: 1000, height: 600 },
-        deviceScaleFactor: 1,
-        serviceWorkers: "block",
-    });
-});
-
-after(async () => {
-    await harness?.close();
-});
 
 test("with ?voce=1 the page says, in Italian, what the headless driver's --voce prints", async () => {
     const page = await openRecordingPage("?voce=1");
