@@ -320,11 +320,14 @@
         }
     }
 
+    // The answer field stays while the lesson loads, for what is typed then;
+    // once the program has ended or failed there is nothing to answer.
     function showOnly(element) {
         for (const other of [canvas, loading, ended, failed]) {
             other.hidden = other !== element;
         }
         panel.hidden = element !== canvas;
+        typing.hidden = element === ended || element === failed;
     }
 
     function place(element, [x, y, width, height]) {

@@ -202,11 +202,17 @@ test("'-' ends the program, the page says so, and its button starts a new run", 
     await page.waitForFunction(() => pelixarPage.status === "ended");
     assert.equal(await page.locator("#ended p").innerText(), "Il programma è terminato.");
     assert.equal(await page.locator("#screen").isVisible(), false);
+    // Nothing is left to answer: the answer field, with the "-" typed last,
+    // is gone from the page that a screen reader and Tab go through.
+    const answer = page.getByRole("textbox", { name: "La risposta" });
+    assert.equal(await answer.count(), 0);
     const restart = page.locator("#restart");
     assert.equal(await restart.isVisible(), true);
     await restart.click();
     await waitUntilIdle(page);
     assert.equal(await page.locator("#ended").isVisible(), false);
+    assert.equal(await answer.count(), 1);
+    assert.equal(await answer.evaluate((field) => field === document.activeElement), true, "the new run types into it");
     await assertCanvasShows(page, "");
     // The new run reads keys like the first.
     await typeKeys(page, intoAreas);
