@@ -29,8 +29,10 @@ const pelixarScreenReader = (() => {
         typing.setSelectionRange(text.length, text.length);
     }
 
+    // A cell of the picture that holds no character (a line, a fill) is read
+    // back as "▒"; for a screen reader it is a blank, not a run of shade signs.
     function showRows(text) {
-        const rows = text.split("\n").slice(0, 25).map((row) => row.trimEnd());
+        const rows = text.split("\n").slice(0, 25).map((row) => row.replaceAll("\u2592", " ").trimEnd());
         while (screenText.children.length < rows.length) {
             screenText.append(document.createElement("p"));
         }

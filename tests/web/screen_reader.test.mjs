@@ -41,8 +41,12 @@ async function screenRows(page) {
     return page.locator("#screen-text p").allTextContents();
 }
 
+// The driver's rows, with its sign for a cell of the picture read as a blank.
 function headlessRows(keys) {
-    return headlessText(keys).split("\n").slice(0, 25).map((row) => row.trimEnd());
+    return headlessText(keys)
+        .split("\n")
+        .slice(0, 25)
+        .map((row) => row.replaceAll("\u2592", " ").trimEnd());
 }
 
 test("the live region holds what the voice says, with the voice off", async () => {
@@ -80,6 +84,8 @@ test("the screen's text rows stand in the page, out of sight and not announced",
     assert.deepEqual(await screenRows(page), headlessRows(""));
     await typeKeys(page, intoAngles + "R");
     assert.deepEqual(await screenRows(page), headlessRows(intoAngles + "R"));
+    assert.ok(headlessText(intoAngles + "R").includes("\u2592"), "the board's lines are no characters");
+    assert.ok(!(await screenRows(page)).some((row) => row.includes("\u2592")), "no shade signs for a screen reader");
     const rows = page.locator("#screen-text");
     assert.equal(await rows.getAttribute("aria-live"), null);
     assert.equal(await rows.locator("xpath=ancestor-or-self::*[@aria-live or @role='log' or @role='status']").count(), 0);
