@@ -136,8 +136,7 @@ InputAnswer InputModel::key_down(InputKey key, KeyModifiers modifiers, bool repe
             answer.taken = true;
             drop_text_ = true;
             if (!repeat) {
-                press(*focus_, now, answer);
-                release(answer);
+                tap(*focus_, now, answer);
             }
             return answer;
         }
@@ -290,8 +289,7 @@ InputAnswer InputModel::press_panel_key(int index, InputTime now)
         return answer;
     }
     answer.taken = true;
-    press(index, now, answer);
-    release(answer);
+    tap(index, now, answer);
     return answer;
 }
 
@@ -333,6 +331,13 @@ void InputModel::press(int index, InputTime now, InputAnswer& answer)
     if (key.kind == PanelKeyKind::character) {
         shifted_ = false;
     }
+}
+
+// A key pressed with no pointer, let go at once.
+void InputModel::tap(int index, InputTime now, InputAnswer& answer)
+{
+    press(index, now, answer);
+    release(answer);
 }
 
 void InputModel::release(InputAnswer& answer)
@@ -459,8 +464,15 @@ void InputModel::start_scan(InputTime now, InputAnswer& answer)
     scan_in_row_ = false;
     scan_row_ = 0;
     scan_at_ = 0;
-    scan_next_ = voice_speaking_ ? std::nullopt : std::optional<InputTime>(now + settings_.scan_step_ms);
+    schedule_scan_step(now);
     highlight_changed(answer);
+}
+
+// Scanning's next step, a step from now; none while the voice speaks, when
+// voice_speaking sets it once the voice has finished.
+void InputModel::schedule_scan_step(InputTime now)
+{
+    scan_next_ = voice_speaking_ ? std::nullopt : std::optional<InputTime>(now + settings_.scan_step_ms);
 }
 
 // A row picked, or the highlighted key typed; false for a press too soon
@@ -482,13 +494,12 @@ bool InputModel::switch_press(InputTime now, InputAnswer& answer)
         // Back to the rows, the same row highlighted first.
         scan_in_row_ = false;
         scan_at_ = 0;
-        press(index, now, answer);
-        release(answer);
+        tap(index, now, answer);
         if (!scanning_) {
             return true;
         }
     }
-    scan_next_ = voice_speaking_ ? std::nullopt : std::optional<InputTime>(now + settings_.scan_step_ms);
+    schedule_scan_step(now);
     highlight_changed(answer);
     return true;
 }

@@ -205,6 +205,7 @@ public:
 private:
     void push(Key key, InputTime now, InputAnswer& answer);
     void press(int index, InputTime now, InputAnswer& answer);
+    void tap(int index, InputTime now, InputAnswer& answer);
     void release(InputAnswer& answer);
     void set_panel(bool shown, InputAnswer& answer);
     void move_focus(bool backwards, InputAnswer& answer);
@@ -212,6 +213,7 @@ private:
     bool switch_press(InputTime now, InputAnswer& answer);
     void start_scan(InputTime now, InputAnswer& answer);
     void scan_step(InputTime now, InputAnswer& answer);
+    void schedule_scan_step(InputTime now);
     void highlight_changed(InputAnswer& answer) const;
     [[nodiscard]] std::vector<int> focus_order() const;
     std::optional<std::uint8_t> finish_alt_number();

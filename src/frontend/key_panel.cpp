@@ -277,18 +277,6 @@ ViewLayout place(int width, int height, const Candidate& c, int gap, int narrow_
     return layout;
 }
 
-void append_json_string(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    out += '"';
-}
-
 void append_rect(std::string& out, ShownRect r)
 {
     out += '[' + std::to_string(r.x) + ',' + std::to_string(r.y) + ',' + std::to_string(r.width) + ',' +
@@ -452,6 +440,18 @@ std::optional<int> key_at(const ViewLayout& layout, int x, int y)
         }
     }
     return std::nullopt;
+}
+
+void append_json_string(std::string& out, std::string_view text)
+{
+    out += '"';
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+        }
+        out += c;
+    }
+    out += '"';
 }
 
 std::string panel_description_json()

@@ -131,6 +131,10 @@ int window_key_gap(int min_key);
 // The key under output pixel (x, y), if any.
 std::optional<int> key_at(const ViewLayout& layout, int x, int y);
 
+// Appends text to out as a JSON string, its quotes and backslashes escaped
+// (the names and labels written hold no control characters).
+void append_json_string(std::string& out, std::string_view text);
+
 // The keys as JSON, for the page: {"keys": [{"label", "shiftedLabel",
 // "onLabel", "name", "kind", "byte", "shiftedByte"}, ...]}, in the order of
 // panel_keys(). "onLabel" is what a key that switches something shows while

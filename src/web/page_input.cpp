@@ -21,6 +21,7 @@
 #include <string_view>
 #include <utility>
 
+#include "web/page_answer.hpp"
 #include "web/page_input.hpp"
 
 namespace pelixar {
@@ -57,20 +58,6 @@ pelixar::InputTime input_time(double page_ms)
     return static_cast<pelixar::InputTime>(std::floor(page_ms));
 }
 
-const char* kept(std::string text)
-{
-    static std::string answer;
-    answer = std::move(text);
-    return answer.c_str();
-}
-
-// A name of a key or a row as a JSON string: names hold no quote, backslash
-// or control character that would need escaping.
-std::string quoted(std::string_view name)
-{
-    return '"' + std::string(name) + '"';
-}
-
 void append_flag(std::string& out, std::string_view name, bool value)
 {
     out += '"';
@@ -92,13 +79,15 @@ const char* answer_json(const pelixar::InputAnswer& answer, double page_ms)
     append_flag(out, "look", answer.look);
     append_flag(out, "focus", answer.focus);
     append_flag(out, "highlight", answer.highlight);
-    out += "\"say\":" + quoted(answer.say) + ',';
+    out += "\"say\":";
+    pelixar::append_json_string(out, answer.say);
+    out += ',';
     append_flag(out, "panelShown", model.panel_shown());
     append_flag(out, "shifted", model.shifted());
     append_flag(out, "scanning", model.scanning());
     const auto wake = model.next_wake(input_time(page_ms));
     out += "\"wake\":" + (wake ? std::to_string(*wake) : std::string("null")) + '}';
-    return kept(std::move(out));
+    return pelixar::page_answer(std::move(out));
 }
 
 // The browser's names for the keys the model tells apart: the keypad's digits
@@ -133,9 +122,8 @@ void append_names(std::string& out, const std::pair<std::string_view, InputKey> 
 {
     out += '{';
     for (const auto& [name, key] : names) {
-        out += '"';
-        out += name;
-        out += "\":" + std::to_string(static_cast<int>(key)) + ',';
+        pelixar::append_json_string(out, name);
+        out += ':' + std::to_string(static_cast<int>(key)) + ',';
     }
     out.back() = '}';
 }
@@ -159,7 +147,7 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_key_names()
     out += ",\"keys\":";
     append_names(out, dom_keys);
     out += '}';
-    return kept(std::move(out));
+    return pelixar::page_answer(std::move(out));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* pelixar_input_key_down(int key, int alt, int shift, int repeat, double now)
@@ -261,15 +249,15 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_focus()
     const pelixar::InputModel& model = pelixar::page_input();
     const pelixar::ScanHighlight highlight = model.highlight();
     if (const auto focused = model.focused()) {
-        return kept("{\"key\":" + std::to_string(*focused) + '}');
+        return pelixar::page_answer("{\"key\":" + std::to_string(*focused) + '}');
     }
     if (highlight.kind == pelixar::ScanHighlight::Kind::key) {
-        return kept("{\"key\":" + std::to_string(highlight.key) + '}');
+        return pelixar::page_answer("{\"key\":" + std::to_string(highlight.key) + '}');
     }
     if (highlight.kind == pelixar::ScanHighlight::Kind::row) {
-        return kept("{\"row\":" + std::to_string(highlight.row) + '}');
+        return pelixar::page_answer("{\"row\":" + std::to_string(highlight.row) + '}');
     }
-    return kept("{}");
+    return pelixar::page_answer("{}");
 }
 
 // The panel's rows as laid out last, in the order they are seen: [{"name":
@@ -279,7 +267,8 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_rows()
     const auto& rows = pelixar::page_input().rows();
     std::string out = "[";
     for (std::size_t r = 0; r < rows.size(); ++r) {
-        out += (r == 0 ? "{\"name\":" : ",{\"name\":") + quoted(pelixar::row_name(static_cast<int>(r)));
+        out += r == 0 ? "{\"name\":" : ",{\"name\":";
+        pelixar::append_json_string(out, pelixar::row_name(static_cast<int>(r)));
         out += ",\"keys\":[";
         for (std::size_t k = 0; k < rows[r].size(); ++k) {
             out += (k == 0 ? "" : ",") + std::to_string(rows[r][k]);
@@ -287,7 +276,7 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_rows()
         out += "]}";
     }
     out += ']';
-    return kept(std::move(out));
+    return pelixar::page_answer(std::move(out));
 }
 
 // The words for the line typed so far, read back; empty where the page has
@@ -295,7 +284,7 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_rows()
 EMSCRIPTEN_KEEPALIVE const char* pelixar_input_read_back()
 {
     const auto& words = pelixar::page_read_back();
-    return kept(words ? words(pelixar::page_input().typed_line()) : std::string());
+    return pelixar::page_answer(words ? words(pelixar::page_input().typed_line()) : std::string());
 }
 
 EMSCRIPTEN_KEEPALIVE int pelixar_input_queued_keys()

@@ -5,27 +5,15 @@
 
 #include <emscripten/emscripten.h>
 
-#include <string>
-
 #include "frontend/key_panel.hpp"
+#include "web/page_answer.hpp"
 #include "web/page_input.hpp"
-
-namespace {
-
-const char* kept(std::string text)
-{
-    static std::string answer;
-    answer = std::move(text);
-    return answer.c_str();
-}
-
-}  // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_description()
 {
-    return kept(pelixar::panel_description_json());
+    return pelixar::page_answer(pelixar::panel_description_json());
 }
 
 // The layout of as much of the panel as the input model shows, which the
@@ -36,6 +24,6 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_layout(int width, int height, int
 {
     pelixar::InputModel& input = pelixar::page_input();
     input.set_layout(pelixar::lay_out_view(width, height, input.panel_view(), min_key, gap, narrow_key));
-    return kept(pelixar::view_layout_json(input.layout()));
+    return pelixar::page_answer(pelixar::view_layout_json(input.layout()));
 }
 }
