@@ -84,3 +84,11 @@ fresh_build_folder() {
         rm -rf "$folder"
     fi
 }
+
+# build_web_page [CMAKE_SETTING...]: builds the web page into build-web/ by
+# the web preset, with those settings, in a build folder made here.
+build_web_page() {
+    fresh_build_folder build-web-cmake
+    cmake --preset web "$@" >/dev/null
+    cmake --build --preset web -j "$(build_jobs)"
+}

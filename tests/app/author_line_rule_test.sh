@@ -4,17 +4,11 @@
 # check), case by case: the same line, or the same refusal in the same words.
 # Every character of code page 437 is taken by both.
 #   author_line_rule_test.sh PELIXAR_HEADLESS RULE HELPER
-set -uo pipefail
-export LC_ALL=C.UTF-8
+# shellcheck source=test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
 headless=$1
 rule=$2
 helper=$3
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # The build's verdict: "line: LINE" or "refused: WHY".
 build_verdict() {

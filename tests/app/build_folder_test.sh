@@ -4,17 +4,12 @@
 # so in Italian; one made here stays, and so does a folder with no cache.
 #
 #   build_folder_test.sh PACKAGES_SH WORK
-set -uo pipefail
+# shellcheck source=test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
 packages_sh=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work/source"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # shellcheck source=scripts/lib/packages.sh
 source "$packages_sh"

@@ -4,20 +4,14 @@
 # error). Then what the options do: --autore on the title screen read back from
 # its text, and --stampa in the pixels of a printed picture.
 #   command_line_test.sh PELIXAR PELIXAR_HEADLESS VERSION OUT DEFAULT_AUTHOR_LINE
-set -uo pipefail
-export LC_ALL=C.UTF-8
+# shellcheck source=test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
 pelixar=$1
 headless=$2
 version=$3
 out=$4
 default_author_line=$5
 mkdir -p "$out"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # expect PROGRAM STATUS STREAM LINE ARGUMENT...: PROGRAM given ARGUMENTs (and
 # no keys, no display) exits with STATUS and writes exactly LINE to STREAM

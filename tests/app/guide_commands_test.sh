@@ -13,8 +13,8 @@
 #     headless driver has --schede, the worksheets and their conversion.
 #
 #   guide_commands_test.sh GUIDE PACKAGES_SH DESKTOP_ENTRY PELIXAR PELIXAR_HEADLESS WORK
-set -uo pipefail
-export LC_ALL=C.UTF-8
+# shellcheck source=test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
 guide=$1
 packages_sh=$2
 desktop_entry=$3
@@ -23,12 +23,6 @@ headless=$5
 work=$6
 rm -rf "$work"
 mkdir -p "$work"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 # The lines of the guide's shell code blocks.
 shell_lines() {

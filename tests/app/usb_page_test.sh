@@ -7,19 +7,13 @@
 # scripts/lib/page_settings.py, writes the same bytes for the same settings.
 #
 #   usb_page_test.sh PELIXAR WORK
-set -uo pipefail
-export LC_ALL=C.UTF-8
+# shellcheck source=test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
 pelixar=$1
 work=$2
 rm -rf "$work"
 mkdir -p "$work/prefix/bin" "$work/prefix/share/pelixar"
-failures=0
 top=$(cd "$(dirname "$0")/../.." && pwd)
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 cp "$pelixar" "$work/prefix/bin/pelixar"
 installed=$work/prefix/share/pelixar/pelixar.html

@@ -4,18 +4,12 @@
 # the screen's keys, score or answers there; the answers after them; the
 # class name of --autore in every page's header.
 #   worksheets_test.sh PELIXAR_HEADLESS OUT
-set -uo pipefail
-export LC_ALL=C.UTF-8
+# shellcheck source=test_lib.sh
+source "$(dirname "$0")/test_lib.sh"
 headless=$1
 out=$2
 rm -rf "$out"
 mkdir -p "$out"
-failures=0
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 pdf=$out/schede.pdf
 "$headless" --schede "$pdf" --autore "CLASSE 4B" </dev/null || fail "--schede exits with $?"

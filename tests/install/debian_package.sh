@@ -41,15 +41,15 @@ make)
         fail "cpack failed"
     }
     deb=$(package)
-    # The project's version, with the git commit's date and hash after it
-    # where the build is of a git checkout.
+    # The project's version, with the git commit's date and time (UTC) and
+    # hash after it where the build is of a git checkout.
     project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     version=$(dpkg-deb --field "$deb" Version)
     [ "$(basename "$deb")" = "pelixar_${version}_$(dpkg --print-architecture).deb" ] ||
         fail "the package is called $(basename "$deb")"
     source_folder=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
     if git -C "$source_folder" rev-parse --git-dir >/dev/null 2>&1; then
-        commit=$(git -C "$source_folder" log -1 --date=format:%Y%m%d --format=%cd.%h)
+        commit=$(TZ=UTC0 git -C "$source_folder" log -1 --date=format-local:%Y%m%d.%H%M%S --format=%cd.%h)
         [ "$version" = "$project+git$commit" ] || fail "the package's version is $version, not $project+git$commit"
         dpkg --compare-versions "$version" gt "$project" || fail "$version is not newer than $project"
     else

@@ -32,15 +32,8 @@ expect_box() {
     await_message_box
     kill -0 "$pelixar_pid" 2>/dev/null || fail "pelixar ended before the box was dismissed"
     dismiss_message_box
-    local deadline=$((SECONDS + 10))
-    until [ ! -e "/proc/$pelixar_pid" ] || [ "$(cut -d ' ' -f 3 "/proc/$pelixar_pid/stat" 2>/dev/null)" = Z ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "pelixar was still running 10 s after the box was dismissed"
-        sleep 0.05
-    done
-    local found=0
-    wait "$pelixar_pid" || found=$?
-    pelixar_pid=
-    [ "$found" -eq "$status" ] || fail "pelixar $*: exit status $found after the box, expected $status"
+    await_end "the box was dismissed"
+    [ "$ended_with" -eq "$status" ] || fail "pelixar $*: exit status $ended_with after the box, expected $status"
     grep -q "$line" "$work/pelixar.err" || fail "pelixar $*: standard error does not say $line"
     echo "pass: pelixar $*: the box showed, and it exited $status: $(cat "$work/pelixar.err")"
 }

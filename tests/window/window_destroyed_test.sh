@@ -35,15 +35,8 @@ start_at_title
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=
-deadline=$((SECONDS + 10))
-while kill -0 "$pelixar_pid" 2>/dev/null && [ "$(cut -d ' ' -f 3 "/proc/$pelixar_pid/stat" 2>/dev/null)" != Z ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "pelixar was still running 10 s after its display went away"
-    sleep 0.05
-done
-status=0
-wait "$pelixar_pid" || status=$?
-pelixar_pid=
-[ "$status" -eq 1 ] || fail "pelixar exited with status $status after its display went away, expected 1"
+await_end "its display went away"
+[ "$ended_with" -eq 1 ] || fail "pelixar exited with status $ended_with after its display went away, expected 1"
 lines=$(wc -l <"$work/pelixar.err")
 [ "$lines" -eq 1 ] || fail "pelixar wrote $lines lines to standard error after its display went away, expected 1"
 echo "pass: the display gone ends pelixar with exit status 1 and one line: $(cat "$work/pelixar.err")"

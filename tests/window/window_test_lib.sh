@@ -119,19 +119,26 @@ start_at_title() {
     expect_screen title "" "$full_screen"
 }
 
-# await_exit WHAT: waits up to 10 s for the tutor to end, which must be with
-# exit status 0 and nothing on standard error.
-await_exit() {
+# await_end WHAT: waits up to 10 s for the tutor to end, and sets
+# ended_with to its exit status.
+await_end() {
     local what=$1 deadline=$((SECONDS + 10))
     # An ended child is gone, or a zombie (state Z) until bash reaps it.
     until [ ! -e "/proc/$pelixar_pid" ] || [ "$(cut -d ' ' -f 3 "/proc/$pelixar_pid/stat" 2>/dev/null)" = Z ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "pelixar was still running 10 s after $what"
         sleep 0.05
     done
-    local status=0
-    wait "$pelixar_pid" || status=$?
+    ended_with=0
+    wait "$pelixar_pid" || ended_with=$?
     pelixar_pid=
-    [ "$status" -eq 0 ] || fail "pelixar exited with status $status after $what, expected 0"
+}
+
+# await_exit WHAT: await_end, and the tutor must have ended with exit status 0
+# and nothing on standard error.
+await_exit() {
+    local what=$1
+    await_end "$what"
+    [ "$ended_with" -eq 0 ] || fail "pelixar exited with status $ended_with after $what, expected 0"
     [ ! -s "$work/pelixar.err" ] || fail "pelixar wrote to standard error after $what"
 }
 
