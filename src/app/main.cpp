@@ -1,7 +1,7 @@
 // pelixar: the tutor in its window.
 //
 //   pelixar [--autore TEXT] [--finestra] [--voce] [--velocita N] [--scansione] [--passo MS]
-//   pelixar --pagina FOLDER [--autore TEXT] [--voce] [--scansione]
+//   pelixar --pagina FOLDER [--autore TEXT] [--voce] [--velocita N] [--scansione] [--passo MS]
 //   pelixar --help | --version
 //
 // --voce (--voice) starts with the voice on, which F2 switches on and off.
@@ -206,6 +206,13 @@ int write_page(const Options& options)
     }
     settings.voice = options.voice;
     settings.scanning = options.scanning;
+    // The page takes the same defaults, so only a chosen step or speed is written.
+    if (options.scan_step_ms != Options{}.scan_step_ms) {
+        settings.scan_step_ms = options.scan_step_ms;
+    }
+    if (options.voice_speed != Options{}.voice_speed) {
+        settings.voice_speed = options.voice_speed;
+    }
     const pelixar::PageWritten written =
         pelixar::write_usb_page("/proc/self/exe", *options.page_folder, settings);
     if (!written.problem.empty()) {

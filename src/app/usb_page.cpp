@@ -1,8 +1,11 @@
 #include "app/usb_page.hpp"
 
+#include <array>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 
 #include "app/output_file.hpp"
@@ -93,6 +96,15 @@ std::string settings_query(const PageSettings& settings)
     }
     if (settings.scanning) {
         add("scansione=1");
+    }
+    if (settings.scan_step_ms) {
+        add("passo=" + std::to_string(*settings.scan_step_ms));
+    }
+    if (settings.voice_speed) {
+        // The shortest text that reads back as the same number, with a point.
+        std::array<char, 32> text{};
+        const auto written = std::to_chars(text.data(), text.data() + text.size(), *settings.voice_speed);
+        add("velocita=" + std::string(text.data(), written.ptr));
     }
     return query;
 }

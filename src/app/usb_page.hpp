@@ -17,6 +17,8 @@ struct PageSettings {
     std::optional<std::string> author_text;  // UTF-8, as ?autore= takes it
     bool voice = false;
     bool scanning = false;
+    std::optional<int> scan_step_ms;    // ?passo=, where not the page's own
+    std::optional<double> voice_speed;  // ?velocita=, where not the page's own
 };
 
 // "autore=CLASSE%204B&voce=1": every byte but letters, digits and -._~

@@ -64,6 +64,9 @@ case_of 0 ""
 case_of 0 "autore=CLASSE%204B" --autore "CLASSE 4B"
 case_of 0 "autore=CLASSE%204B&amp;voce=1&amp;scansione=1" --autore "CLASSE 4B" --voce --scansione
 case_of 0 "voce=1" --voice
+# A chosen scanning step and voice speed go into the page; the defaults need not.
+case_of 0 "scansione=1&amp;passo=2000&amp;velocita=0.8" --scansione --passo 2000 --velocita 0,8
+case_of 0 "scansione=1" --scansione --passo 1200 --velocita 1
 # Characters of HTML and of the query are escaped; an accented capital takes
 # its apostrophe, as --autore writes it.
 case_of 0 "autore=A%26B%20%3C%22C%22%3E" --autore 'A&B <"C">'
