@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
-#include <map>
 #include <string_view>
 
 #include "board/board.hpp"
@@ -100,6 +100,17 @@ const Piece* piece_labelled_at(const LessonState& state)
 std::string figure_label(int number)
 {
     return "Figura " + std::to_string(number);
+}
+
+// "1. Nomi delle figure": the exercise's number and its title as the menu
+// lists it, with a capital.
+std::string sheet_title(const WalkedExercise& exercise)
+{
+    std::string title(exercise.title);
+    if (!title.empty()) {
+        title.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(title.front())));
+    }
+    return std::to_string(exercise.number) + ". " + title;
 }
 
 // The rows of a question as the walk joins them.
@@ -276,10 +287,9 @@ Figure numbered_board()
 }
 
 // Exercises 1 and 2: the numbered pieces on the grid, one line per question.
-void add_piece_questions(std::vector<Sheet>& worksheets, const WalkedExercise& exercise, std::string title,
-                         std::string hint)
+void add_piece_questions(std::vector<Sheet>& worksheets, const WalkedExercise& exercise, std::string hint)
 {
-    SheetBuilder sheet(std::move(title), asked_once(exercise), Layout::figure_above);
+    SheetBuilder sheet(sheet_title(exercise), asked_once(exercise), Layout::figure_above);
     if (!hint.empty()) {
         sheet.set_hint(std::move(hint));
     }
@@ -294,8 +304,7 @@ void add_piece_questions(std::vector<Sheet>& worksheets, const WalkedExercise& e
 // a cut) and its height (cyan) drawn as the exercise draws them.
 void add_bases_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
-    SheetBuilder sheet("3. Basi e altezze delle figure", first_asked(exercise, all_questions),
-                       Layout::figure_beside);
+    SheetBuilder sheet(sheet_title(exercise), first_asked(exercise, all_questions), Layout::figure_beside);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces.at(i);
         const PieceLines& lines = piece_lines.at(i);
@@ -322,7 +331,8 @@ void add_bases_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exerc
 void add_fractions_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
     constexpr std::size_t pieces_and_divisions = 24;
-    SheetBuilder sheet("4. Frazioni", first_asked(exercise, pieces_and_divisions), Layout::figure_above);
+    SheetBuilder sheet(sheet_title(exercise), first_asked(exercise, pieces_and_divisions),
+                       Layout::figure_above);
     sheet.set_hint("Che frazione del quadrato intero è ogni figura?");
     Figure figure = board_figure();
     std::vector<std::pair<const Piece*, std::vector<const WalkedQuestion*>>> by_piece;
@@ -356,7 +366,7 @@ void add_fractions_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& e
 // each asks its kind and its measure.
 void add_angles_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
-    SheetBuilder sheet("5. Angoli", first_asked(exercise, all_questions), Layout::figure_above);
+    SheetBuilder sheet(sheet_title(exercise), first_asked(exercise, all_questions), Layout::figure_above);
     sheet.set_hint("r = retto    a = acuto    o = ottuso");
     Figure figure = board_figure();
     for (std::size_t i = 0; i < angle_questions.size(); ++i) {
@@ -384,7 +394,7 @@ void add_all_figures_sheet(std::vector<Sheet>& worksheets, const WalkedExercise&
             naming.push_back(&question);
         }
     }
-    SheetBuilder sheet("6. Nomi di tutte le figure", naming, Layout::figure_above);
+    SheetBuilder sheet(sheet_title(exercise), naming, Layout::figure_above);
     sheet.leave_out_vertex_letters();
     Figure figure = board_figure();
     const std::array<Point, 10> points = {
@@ -426,11 +436,10 @@ std::vector<Sheet> make_worksheets(const AnswerWalk& walk)
 {
     std::vector<Sheet> worksheets;
     if (const WalkedExercise* names = exercise_numbered(walk, 1)) {
-        add_piece_questions(worksheets, *names, "1. Nomi delle figure", "TRIANGOLO    QUADRATO    ROMBOIDE");
+        add_piece_questions(worksheets, *names, "TRIANGOLO    QUADRATO    ROMBOIDE");
     }
     if (const WalkedExercise* areas = exercise_numbered(walk, 2)) {
-        add_piece_questions(worksheets, *areas, "2. Aree delle figure",
-                            "Quanti quadretti misura ogni figura?");
+        add_piece_questions(worksheets, *areas, "Quanti quadretti misura ogni figura?");
     }
     if (const WalkedExercise* bases = exercise_numbered(walk, 3)) {
         add_bases_sheet(worksheets, *bases);
