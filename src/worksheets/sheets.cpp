@@ -11,6 +11,7 @@
 #include "exercises/all_figures.hpp"
 #include "exercises/angles.hpp"
 #include "exercises/bases_and_heights.hpp"
+#include "exercises/figure_names.hpp"
 #include "screen/cp437.hpp"
 #include "screen/palette.hpp"
 #include "screen/surface.hpp"
@@ -150,13 +151,25 @@ std::vector<std::string> common_parts(const std::vector<const WalkedQuestion*>& 
     return common;
 }
 
-std::string joined(const std::vector<std::string>& parts)
+std::string joined(const std::vector<std::string>& parts, std::string_view separator = " ")
 {
     std::string text;
     for (const std::string& part : parts) {
-        text.append(text.empty() ? "" : " ").append(part);
+        text.append(text.empty() ? "" : separator).append(part);
     }
     return text;
+}
+
+// The texts an exercise writes one under the other beside the board, on one
+// line and well apart, without the blanks that end them on the screen.
+template <std::size_t count> std::string listed_apart(const std::array<std::string_view, count>& texts)
+{
+    std::vector<std::string> trimmed;
+    trimmed.reserve(count);
+    for (const std::string_view text : texts) {
+        trimmed.emplace_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+    return joined(trimmed, "    ");
 }
 
 // A question as the sheet shows it: its rows but those the sheet shows once
@@ -367,7 +380,7 @@ void add_fractions_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& e
 void add_angles_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
     SheetBuilder sheet(sheet_title(exercise), first_asked(exercise, all_questions), Layout::figure_above);
-    sheet.set_hint("r = retto    a = acuto    o = ottuso");
+    sheet.set_hint(listed_apart(angle_kind_legend));
     Figure figure = board_figure();
     for (std::size_t i = 0; i < angle_questions.size(); ++i) {
         const AngleQuestion& angle = angle_questions.at(i);
@@ -436,7 +449,7 @@ std::vector<Sheet> make_worksheets(const AnswerWalk& walk)
 {
     std::vector<Sheet> worksheets;
     if (const WalkedExercise* names = exercise_numbered(walk, 1)) {
-        add_piece_questions(worksheets, *names, "TRIANGOLO    QUADRATO    ROMBOIDE");
+        add_piece_questions(worksheets, *names, listed_apart(figure_name_list));
     }
     if (const WalkedExercise* areas = exercise_numbered(walk, 2)) {
         add_piece_questions(worksheets, *areas, "Quanti quadretti misura ogni figura?");
