@@ -186,22 +186,6 @@ std::string shown_question(const WalkedQuestion& question, const std::vector<std
     return joined(kept);
 }
 
-// The text without the words of one capital letter.
-std::string without_single_letters(const std::string& text)
-{
-    std::vector<std::string> words;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t blank = std::min(text.find(' ', at), text.size());
-        const std::string word = text.substr(at, blank - at);
-        const bool single_letter = word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z';
-        if (!word.empty() && !single_letter) {
-            words.push_back(word);
-        }
-        at = blank + 1;
-    }
-    return joined(words);
-}
-
 // The answer that counts first and the others that count too.
 Answer answer_of(const WalkedQuestion& walked)
 {
@@ -225,11 +209,6 @@ public:
 
     void set_hint(std::string hint) { sheet_.hint = std::move(hint); }
 
-    // Exercise 6 asks for a figure's name beside its letters, and the row the
-    // walk reads holds the board's vertex letter E too, one blank before
-    // "FEC"; on paper the figure is its letters alone.
-    void leave_out_vertex_letters() { leave_out_vertex_letters_ = true; }
-
     // A new block, with or without a figure, that the next entries go to.
     void start_block(std::optional<Figure> figure) { sheet_.blocks.push_back({std::move(figure), {}}); }
 
@@ -238,11 +217,7 @@ public:
     {
         Entry entry{label, {}, {}};
         for (const WalkedQuestion* question : questions) {
-            std::string shown = shown_question(*question, shown_once_);
-            if (leave_out_vertex_letters_) {
-                shown = without_single_letters(shown);
-            }
-            entry.questions.push_back(std::move(shown));
+            entry.questions.push_back(shown_question(*question, shown_once_));
             entry.answers.push_back(answer_of(*question));
         }
         sheet_.blocks.back().entries.push_back(std::move(entry));
@@ -256,7 +231,6 @@ private:
     std::vector<const WalkedQuestion*> questions_;
     std::vector<std::string> shown_once_;
     Sheet sheet_;
-    bool leave_out_vertex_letters_ = false;
 };
 
 // The first `count` questions of an exercise, or all of them when it has fewer.
@@ -408,7 +382,6 @@ void add_all_figures_sheet(std::vector<Sheet>& worksheets, const WalkedExercise&
         }
     }
     SheetBuilder sheet(sheet_title(exercise), naming, Layout::figure_above);
-    sheet.leave_out_vertex_letters();
     Figure figure = board_figure();
     const std::array<Point, 10> points = {
         {point_a, point_b, point_c, point_d, point_e, point_f, point_g, point_h, point_i, point_l}};
