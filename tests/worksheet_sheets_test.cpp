@@ -154,4 +154,18 @@ TEST(WorksheetSheets, TheFractionsAreAskedOfTheSixNumberedPieces)
     EXPECT_EQ(fractions.blocks.back().entries.size(), 12U) << "the fractions of 64";
 }
 
+// The figures to name are asked by their letters alone: the board's letter E,
+// which stands one blank before "FEC" on the screen, is no part of the name.
+TEST(WorksheetSheets, TheFiguresToNameAreTheirLettersAlone)
+{
+    const Sheet& figures = sheet_titled("6. Nomi di tutte le figure");
+    ASSERT_EQ(figures.blocks.size(), 1U);
+    std::vector<std::string> asked;
+    for (const Entry& entry : figures.blocks.front().entries) {
+        asked.insert(asked.end(), entry.questions.begin(), entry.questions.end());
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{"ABCD", "ABD", "ALD", "ABL", "BEIH", "FEC", "GFIL", "DGF",
+                                               "HIL", "BEFD", "BEIL", "BEFG"}));
+}
+
 }  // namespace

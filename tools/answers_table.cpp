@@ -11,7 +11,6 @@
 //   answers_table --check GUIDE   exit 1 unless GUIDE holds them between its markers
 //   answers_table --update GUIDE  writes them between GUIDE's markers
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -300,7 +299,6 @@ std::string points_rule(const AnswerWalk& walk)
     if (areas == walk.exercises.end() || areas->questions.empty()) {
         return {};
     }
-    constexpr std::string_view wrong_answer = "999";
     const std::string& keys = areas->questions.front().keys;
     const ScreenAfter start = screen_after(keys);
     // The score line is redrawn after the Enter that follows the report.
@@ -364,15 +362,6 @@ std::optional<std::vector<Generated>> generated_parts()
     return std::vector<Generated>{{"regole", answer_rules(walk)}, {"risposte", tables}};
 }
 
-std::optional<std::string> read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -395,7 +384,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const std::string path(arguments[1]);
-    const auto guide = read_file(path);
+    const auto guide = read_whole_file(path);
     if (!guide) {
         std::cerr << "answers_table: cannot read " << path << "\n";
         return 2;

@@ -246,9 +246,6 @@ std::vector<std::string> candidates(const LessonState& before, const LessonState
     return answers;
 }
 
-// A wrong answer at every question: no expected text or number is this.
-constexpr std::string_view wrong_answer = "999";
-
 constexpr std::string_view redo_message = "Redo from start";
 
 struct Tried {

@@ -76,6 +76,10 @@ struct AnswerWalk {
     std::string error;                      // why the walk stopped, when it did
 };
 
+// The wrong answer the walk tries at every question: no expected text or
+// number is this.
+inline constexpr std::string_view wrong_answer = "999";
+
 // The walk through all six exercises, in demo mode off.
 AnswerWalk walk_answers();
 

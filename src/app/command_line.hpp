@@ -12,11 +12,13 @@
 #pragma once
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "lesson/author_text.hpp"
@@ -60,6 +62,18 @@ Refusal keep_value(typename settings_of<decltype(field)>::type& settings, std::s
 {
     settings.*field = std::string(value);
     return std::nullopt;
+}
+
+// The number that the whole value writes; nothing when any of it is not the
+// number.
+template <typename Number> std::optional<Number> number_in(std::string_view value)
+{
+    Number number{};
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc{} || end != value.data() + value.size()) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 // --autore's text as the title's line (code page 437), or why it cannot be.

@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <csignal>
 #include <iostream>
 #include <new>
@@ -66,12 +65,11 @@ using pelixar::switch_on;
 
 Refusal set_scale(Options& options, std::string_view value)
 {
-    int scale = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), scale);
-    if (error != std::errc{} || end != value.data() + value.size() || scale < 1 || scale > 16) {
+    const std::optional<int> scale = pelixar::number_in<int>(value);
+    if (!scale || *scale < 1 || *scale > 16) {
         return "--scale vuole un numero intero da 1 a 16";
     }
-    options.scale = scale;
+    options.scale = *scale;
     return std::nullopt;
 }
 

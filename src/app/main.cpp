@@ -25,7 +25,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -36,7 +35,6 @@
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <utility>
 
 #include "app/command_line.hpp"
@@ -110,14 +108,12 @@ Refusal set_voice_speed(Options& options, std::string_view value)
 {
     std::string number(value);
     std::replace(number.begin(), number.end(), ',', '.');
-    double speed = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), speed);
+    const std::optional<double> speed = pelixar::number_in<double>(number);
     const pelixar::SpeedRange range = pelixar::speed_range;
-    if (error != std::errc{} || end != number.data() + number.size() || !(speed >= range.slowest) ||
-        !(speed <= range.fastest)) {
+    if (!speed || !(*speed >= range.slowest) || !(*speed <= range.fastest)) {
         return "--velocita vuole un numero da 0.5 a 1.5";
     }
-    options.voice_speed = speed;
+    options.voice_speed = *speed;
     return std::nullopt;
 }
 
@@ -140,12 +136,11 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
      pelixar::switch_on<&Options::scanning>},
     {"--passo", "--step", "MS", "il passo della scansione, in millisecondi (da 300 a 20000; 1200)",
      [](Options& options, std::string_view value) -> Refusal {
-         long long ms = 0;
-         const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), ms);
-         if (error != std::errc{} || end != value.data() + value.size() || !pelixar::valid_scan_step(ms)) {
+         const std::optional<long long> ms = pelixar::number_in<long long>(value);
+         if (!ms || !pelixar::valid_scan_step(*ms)) {
              return "--passo vuole un numero intero di millisecondi da 300 a 20000";
          }
-         options.scan_step_ms = static_cast<int>(ms);
+         options.scan_step_ms = static_cast<int>(*ms);
          return std::nullopt;
      }},
     pelixar::help_option<Options>,

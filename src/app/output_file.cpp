@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace pelixar {
@@ -214,6 +216,19 @@ std::error_code write_whole_file(const std::string& path, std::string_view bytes
         return errno == ENOENT ? replace(*target, bytes, nullptr) : last_error();
     }
     return S_ISREG(status.st_mode) ? replace(*target, bytes, &status) : write_in_place(*target, bytes);
+}
+
+std::optional<std::string> read_whole_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 bool is_machine_fault(std::error_code error)

@@ -10,6 +10,7 @@
 // Every write, each sync and the close are checked.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,6 +19,9 @@ namespace pelixar {
 
 // Empty when the file was written; otherwise why not.
 std::error_code write_whole_file(const std::string& path, std::string_view bytes);
+
+// The whole file's bytes; nothing when it cannot be opened or read.
+std::optional<std::string> read_whole_file(const std::string& path);
 
 // Writes every byte to fd, going on after a short write or an interruption.
 std::error_code write_all(int fd, std::string_view bytes);

@@ -3,8 +3,6 @@
 #include <array>
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -62,19 +60,6 @@ std::string html_escaped(std::string_view text)
         }
     }
     return escaped;
-}
-
-std::optional<std::string> read_whole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
 }
 
 }  // namespace
@@ -147,7 +132,7 @@ PageWritten write_usb_page(const std::string& program_path, const std::string& f
     if (!found) {
         return {{}, "non trovo la pagina pelixar.html (il pacchetto è stato preparato senza la pagina?)"};
     }
-    const auto page = read_whole(*found);
+    const auto page = read_whole_file(*found);
     if (!page) {
         return {{}, "non riesco a leggere " + *found};
     }

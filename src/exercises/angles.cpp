@@ -6,6 +6,7 @@
 // the coloured-figure stage.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -51,9 +52,10 @@ const std::string measure_prompt = std::string("questo angolo     misura") + rep
 void ask_angle_kind(Lesson& lesson)
 {
     LessonState& state = lesson.state;
-    print_at(lesson, 12, 26, "r = retto     ");
-    print_at(lesson, 14, 26, "a = acuto     ");
-    print_at(lesson, 16, 26, "o = ottuso    ");
+    for (std::size_t i = 0; i < angle_kind_legend.size(); ++i) {
+        print_at(lesson, angle_legend_row + (2 * static_cast<int>(i)), angle_legend_column,
+                 angle_kind_legend.at(i));
+    }
     for (;;) {
         show_help_line(lesson);
         read_at(lesson, answer_start, kind_prompt);
@@ -91,9 +93,10 @@ MeasureOutcome ask_angle_measure(Lesson& lesson)
 {
     LessonState& state = lesson.state;
     // Each padded to cover the kind legend of its row.
-    print_at(lesson, 12, 26, std::string("  retto=90") + degree_sign + " ");
-    print_at(lesson, 14, 26, std::string(" acuto =45") + degree_sign);
-    print_at(lesson, 16, 26, std::string(" ottuso=135") + degree_sign + " ");
+    print_at(lesson, angle_legend_row, angle_legend_column, std::string("  retto=90") + degree_sign + " ");
+    print_at(lesson, angle_legend_row + 2, angle_legend_column, std::string(" acuto =45") + degree_sign);
+    print_at(lesson, angle_legend_row + 4, angle_legend_column,
+             std::string(" ottuso=135") + degree_sign + " ");
     for (;;) {
         show_help_line(lesson);
         read_at(lesson, answer_start, measure_prompt);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "board/board.hpp"
 #include "lesson/lesson.hpp"
@@ -47,6 +48,13 @@ constexpr std::array<AngleQuestion, 22> angle_questions = {{
     {point_h, 135, 180, colour::cyan, AngleType::acute},      // 21
     {point_h, 180, 315, colour::magenta, AngleType::obtuse},  // 22
 }};
+
+// The legend beside the kind question, a text each at column 26 of rows 12, 14
+// and 16, where the measure question writes its own legend over it.
+constexpr std::array<std::string_view, 3> angle_kind_legend = {"r = retto     ", "a = acuto     ",
+                                                               "o = ottuso    "};
+constexpr int angle_legend_row = 12;
+constexpr int angle_legend_column = 26;
 
 // The opening board: grid, frame, the cuts with cut 5 one pixel to the right,
 // the upper half of cut 1 again in cyan and the bar above the centre.

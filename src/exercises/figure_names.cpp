@@ -7,6 +7,7 @@
 
 #include "board/board.hpp"
 #include "exercises/exercises.hpp"
+#include "exercises/figure_names.hpp"
 #include "lesson/prompts.hpp"
 #include "lesson/rows.hpp"
 #include "screen/palette.hpp"
@@ -57,9 +58,10 @@ Entry run_figure_names(Lesson& lesson)
     wait_for_enter(lesson, wait_between_steps);
     draw_cuts_stepwise(lesson);
     wait_for_enter(lesson, wait_between_steps);
-    print_at(lesson, 5, 30, "TRIANGOLO");
-    print_at(lesson, 7, 30, "QUADRATO");
-    print_at(lesson, 9, 30, "ROMBOIDE");
+    for (std::size_t i = 0; i < figure_name_list.size(); ++i) {
+        print_at(lesson, figure_name_list_row + (2 * static_cast<int>(i)), figure_name_list_column,
+                 figure_name_list.at(i));
+    }
     ask_figure_names(lesson);
 
     // The second pass names the pieces without the grid and without the list.

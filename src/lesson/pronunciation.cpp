@@ -101,12 +101,25 @@ std::optional<Pronunciation> pronunciation_at(std::string_view text, std::size_t
     return best;
 }
 
+// A capital Latin letter: A to Z and the accented capitals of Latin-1, whose
+// small letter stands 0x20 after it.
+bool is_capital_letter(char32_t u)
+{
+    return (u >= U'A' && u <= U'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7);
+}
+
+// The letters of code page 437 that are capitals (Ç, Ä, Å, É, Æ, Ö, Ü, Ñ among them).
+bool is_capital(char c)
+{
+    return is_capital_letter(cp437_to_unicode(static_cast<std::uint8_t>(c)));
+}
+
 std::string lower_case_utf8(std::string_view cp437_text)
 {
     std::string lower;
     for (const char c : cp437_text) {
         char32_t u = cp437_to_unicode(static_cast<std::uint8_t>(c));
-        if ((u >= U'A' && u <= U'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
+        if (is_capital_letter(u)) {
             u += 0x20;
         }
         lower += static_cast<char>(unicode_to_cp437(u).value_or(static_cast<std::uint8_t>(c)));
@@ -240,14 +253,6 @@ std::vector<Said> said_parts(std::string_view text)
         }
     }
     return parts;
-}
-
-// The letters of code page 437 that are capitals.
-bool is_capital(char c)
-{
-    const auto code = static_cast<std::uint8_t>(c);
-    return (code >= 'A' && code <= 'Z') || code == 128 || code == 142 || code == 143 || code == 144 ||
-           code == 146 || code == 153 || code == 154 || code == 165;
 }
 
 // A run of letters reads as a word when it holds a vowel, never four

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstddef>
-#include <map>
 #include <string_view>
 
 #include "board/board.hpp"
 #include "exercises/all_figures.hpp"
 #include "exercises/angles.hpp"
 #include "exercises/bases_and_heights.hpp"
+#include "exercises/figure_names.hpp"
 #include "screen/cp437.hpp"
 #include "screen/palette.hpp"
 #include "screen/surface.hpp"
@@ -102,6 +103,17 @@ std::string figure_label(int number)
     return "Figura " + std::to_string(number);
 }
 
+// "1. Nomi delle figure": the exercise's number and its title as the menu
+// lists it, with a capital.
+std::string sheet_title(const WalkedExercise& exercise)
+{
+    std::string title(exercise.title);
+    if (!title.empty()) {
+        title.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(title.front())));
+    }
+    return std::to_string(exercise.number) + ". " + title;
+}
+
 // The rows of a question as the walk joins them.
 std::vector<std::string> parts_of(std::string_view question)
 {
@@ -139,13 +151,25 @@ std::vector<std::string> common_parts(const std::vector<const WalkedQuestion*>& 
     return common;
 }
 
-std::string joined(const std::vector<std::string>& parts)
+std::string joined(const std::vector<std::string>& parts, std::string_view separator = " ")
 {
     std::string text;
     for (const std::string& part : parts) {
-        text.append(text.empty() ? "" : " ").append(part);
+        text.append(text.empty() ? "" : separator).append(part);
     }
     return text;
+}
+
+// The texts an exercise writes one under the other beside the board, on one
+// line and well apart, without the blanks that end them on the screen.
+template <std::size_t count> std::string listed_apart(const std::array<std::string_view, count>& texts)
+{
+    std::vector<std::string> trimmed;
+    trimmed.reserve(count);
+    for (const std::string_view text : texts) {
+        trimmed.emplace_back(text.substr(0, text.find_last_not_of(' ') + 1));
+    }
+    return joined(trimmed, "    ");
 }
 
 // A question as the sheet shows it: its rows but those the sheet shows once
@@ -160,22 +184,6 @@ std::string shown_question(const WalkedQuestion& question, const std::vector<std
         }
     }
     return joined(kept);
-}
-
-// The text without the words of one capital letter.
-std::string without_single_letters(const std::string& text)
-{
-    std::vector<std::string> words;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t blank = std::min(text.find(' ', at), text.size());
-        const std::string word = text.substr(at, blank - at);
-        const bool single_letter = word.size() == 1 && word[0] >= 'A' && word[0] <= 'Z';
-        if (!word.empty() && !single_letter) {
-            words.push_back(word);
-        }
-        at = blank + 1;
-    }
-    return joined(words);
 }
 
 // The answer that counts first and the others that count too.
@@ -201,11 +209,6 @@ public:
 
     void set_hint(std::string hint) { sheet_.hint = std::move(hint); }
 
-    // Exercise 6 asks for a figure's name beside its letters, and the row the
-    // walk reads holds the board's vertex letter E too, one blank before
-    // "FEC"; on paper the figure is its letters alone.
-    void leave_out_vertex_letters() { leave_out_vertex_letters_ = true; }
-
     // A new block, with or without a figure, that the next entries go to.
     void start_block(std::optional<Figure> figure) { sheet_.blocks.push_back({std::move(figure), {}}); }
 
@@ -214,11 +217,7 @@ public:
     {
         Entry entry{label, {}, {}};
         for (const WalkedQuestion* question : questions) {
-            std::string shown = shown_question(*question, shown_once_);
-            if (leave_out_vertex_letters_) {
-                shown = without_single_letters(shown);
-            }
-            entry.questions.push_back(std::move(shown));
+            entry.questions.push_back(shown_question(*question, shown_once_));
             entry.answers.push_back(answer_of(*question));
         }
         sheet_.blocks.back().entries.push_back(std::move(entry));
@@ -232,7 +231,6 @@ private:
     std::vector<const WalkedQuestion*> questions_;
     std::vector<std::string> shown_once_;
     Sheet sheet_;
-    bool leave_out_vertex_letters_ = false;
 };
 
 // The first `count` questions of an exercise, or all of them when it has fewer.
@@ -276,10 +274,9 @@ Figure numbered_board()
 }
 
 // Exercises 1 and 2: the numbered pieces on the grid, one line per question.
-void add_piece_questions(std::vector<Sheet>& worksheets, const WalkedExercise& exercise, std::string title,
-                         std::string hint)
+void add_piece_questions(std::vector<Sheet>& worksheets, const WalkedExercise& exercise, std::string hint)
 {
-    SheetBuilder sheet(std::move(title), asked_once(exercise), Layout::figure_above);
+    SheetBuilder sheet(sheet_title(exercise), asked_once(exercise), Layout::figure_above);
     if (!hint.empty()) {
         sheet.set_hint(std::move(hint));
     }
@@ -294,8 +291,7 @@ void add_piece_questions(std::vector<Sheet>& worksheets, const WalkedExercise& e
 // a cut) and its height (cyan) drawn as the exercise draws them.
 void add_bases_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
-    SheetBuilder sheet("3. Basi e altezze delle figure", first_asked(exercise, all_questions),
-                       Layout::figure_beside);
+    SheetBuilder sheet(sheet_title(exercise), first_asked(exercise, all_questions), Layout::figure_beside);
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& piece = pieces.at(i);
         const PieceLines& lines = piece_lines.at(i);
@@ -322,7 +318,8 @@ void add_bases_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exerc
 void add_fractions_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
     constexpr std::size_t pieces_and_divisions = 24;
-    SheetBuilder sheet("4. Frazioni", first_asked(exercise, pieces_and_divisions), Layout::figure_above);
+    SheetBuilder sheet(sheet_title(exercise), first_asked(exercise, pieces_and_divisions),
+                       Layout::figure_above);
     sheet.set_hint("Che frazione del quadrato intero è ogni figura?");
     Figure figure = board_figure();
     std::vector<std::pair<const Piece*, std::vector<const WalkedQuestion*>>> by_piece;
@@ -356,8 +353,8 @@ void add_fractions_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& e
 // each asks its kind and its measure.
 void add_angles_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exercise)
 {
-    SheetBuilder sheet("5. Angoli", first_asked(exercise, all_questions), Layout::figure_above);
-    sheet.set_hint("r = retto    a = acuto    o = ottuso");
+    SheetBuilder sheet(sheet_title(exercise), first_asked(exercise, all_questions), Layout::figure_above);
+    sheet.set_hint(listed_apart(angle_kind_legend));
     Figure figure = board_figure();
     for (std::size_t i = 0; i < angle_questions.size(); ++i) {
         const AngleQuestion& angle = angle_questions.at(i);
@@ -384,8 +381,7 @@ void add_all_figures_sheet(std::vector<Sheet>& worksheets, const WalkedExercise&
             naming.push_back(&question);
         }
     }
-    SheetBuilder sheet("6. Nomi di tutte le figure", naming, Layout::figure_above);
-    sheet.leave_out_vertex_letters();
+    SheetBuilder sheet(sheet_title(exercise), naming, Layout::figure_above);
     Figure figure = board_figure();
     const std::array<Point, 10> points = {
         {point_a, point_b, point_c, point_d, point_e, point_f, point_g, point_h, point_i, point_l}};
@@ -426,11 +422,10 @@ std::vector<Sheet> make_worksheets(const AnswerWalk& walk)
 {
     std::vector<Sheet> worksheets;
     if (const WalkedExercise* names = exercise_numbered(walk, 1)) {
-        add_piece_questions(worksheets, *names, "1. Nomi delle figure", "TRIANGOLO    QUADRATO    ROMBOIDE");
+        add_piece_questions(worksheets, *names, listed_apart(figure_name_list));
     }
     if (const WalkedExercise* areas = exercise_numbered(walk, 2)) {
-        add_piece_questions(worksheets, *areas, "2. Aree delle figure",
-                            "Quanti quadretti misura ogni figura?");
+        add_piece_questions(worksheets, *areas, "Quanti quadretti misura ogni figura?");
     }
     if (const WalkedExercise* bases = exercise_numbered(walk, 3)) {
         add_bases_sheet(worksheets, *bases);
