@@ -38,19 +38,39 @@ constexpr auto drain_check_period = std::chrono::milliseconds(20);
 // How long the end of the program waits for its words to be said.
 constexpr auto end_words_time = std::chrono::seconds(6);
 
+// Why the voice is silent, for the teacher, until the main thread shows it:
+// a message box must be shown on the thread that runs the window (SDL's
+// rule), and the device may fail on the voice's own thread.
+struct SilenceReport {
+    std::mutex mutex;
+    bool made = false;  // once, so that a voice switched on again asks for no other click
+    std::optional<std::string> waiting;
+};
+
+SilenceReport& silence_report()
+{
+    static SilenceReport report;
+    return report;
+}
+
 void report_silence(const std::string& reason)
 {
     std::cerr << "pelixar: " << reason << ", la voce resta muta" << std::endl;
-    // Once, so that a voice switched on again does not ask for another click;
-    // from a thread of its own, so that the lesson goes on while it shows.
-    static std::atomic_flag told = ATOMIC_FLAG_INIT;
-    if (!told.test_and_set()) {
-        std::thread([text =
-                         "La voce resta muta: " + reason +
-                         ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo."] {
-            tell_teacher(text);
-        }).detach();
+    SilenceReport& report = silence_report();
+    {
+        const std::lock_guard lock(report.mutex);
+        if (report.made) {
+            return;
+        }
+        report.made = true;
+        report.waiting = "La voce resta muta: " + reason +
+                         ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo.";
     }
+    // Wakes the window's wait, wherever this runs (SDL_PushEvent is safe on
+    // any thread), so that it shows the message without waiting for a key.
+    SDL_Event wake{};
+    wake.type = SDL_USEREVENT;
+    SDL_PushEvent(&wake);
 }
 
 std::string espeak_message(espeak_ng_STATUS status)
@@ -373,6 +393,19 @@ void SdlVoice::say_to_the_end(const std::string& words)
         speak(words, true);
         speaker_->wait_until_quiet(end_words_time);
         std::this_thread::sleep_for(last_buffer_time);
+    }
+}
+
+void SdlVoice::tell_why_silent()
+{
+    std::optional<std::string> text;
+    {
+        SilenceReport& report = silence_report();
+        const std::lock_guard lock(report.mutex);
+        text.swap(report.waiting);
+    }
+    if (text) {
+        tell_teacher(*text);
     }
 }
 

@@ -413,6 +413,9 @@ void SdlWindow::Impl::wait_for_events()
     while (SDL_PollEvent(&event) != 0) {
         handle(event);
     }
+    if (voice != nullptr) {
+        SdlVoice::tell_why_silent();
+    }
 }
 
 void SdlWindow::Impl::handle(const SDL_Event& event)
