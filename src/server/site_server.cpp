@@ -343,10 +343,10 @@ struct SiteServer::State {
         }
     }
 
-    Peer* longest_waiting(const std::string* address, bool refused_ones)
+    Peer* longest_waiting(const Peer& newcomer, const std::string* address, bool refused_ones)
     {
         for (Peer& peer : peers) {
-            if (peer.counted && !peer.busy && peer.refused == refused_ones &&
+            if (&peer != &newcomer && peer.counted && !peer.busy && peer.refused == refused_ones &&
                 (address == nullptr || peer.address == *address)) {
                 return &peer;
             }
@@ -372,7 +372,7 @@ struct SiteServer::State {
         *socket_context = &peer;
         const bool address_full = per_address[peer.address] >= bounds.per_address;
         if (address_full || counted >= bounds.connections) {
-            Peer* room = longest_waiting(address_full ? &peer.address : nullptr, false);
+            Peer* room = longest_waiting(peer, address_full ? &peer.address : nullptr, false);
             if (room != nullptr) {
                 close_waiting(*room);
             } else {
@@ -381,7 +381,7 @@ struct SiteServer::State {
         }
         if (peer.refused) {
             if (refused >= most_refused) {
-                if (Peer* oldest = longest_waiting(nullptr, true)) {
+                if (Peer* oldest = longest_waiting(peer, nullptr, true)) {
                     close_waiting(*oldest);
                 }
             }
