@@ -151,7 +151,8 @@ int run(int argc, char** argv)
         return status_of("standard output", pelixar::write_all(STDOUT_FILENO, *answer));
     }
     if (options.serve) {
-        return pelixar::serve_in_terminal(pelixar::serve_request_of(options), "/proc/self/exe", std::string(program_name));
+        return pelixar::serve_in_terminal(pelixar::serve_request_of(options), "/proc/self/exe",
+                                          std::string(program_name));
     }
     int status = 0;
     if (options.worksheets_file) {

@@ -103,10 +103,10 @@ struct Options {
     std::optional<std::string> author_line;  // code page 437
     bool voice = false;
     double voice_speed = pelixar::usual_voice_speed;
-    std::optional<std::string> page_folder;  // --pagina
-    bool scanning = false;                   // --scansione, in the window or inside the page
+    std::optional<std::string> page_folder;          // --pagina
+    bool scanning = false;                           // --scansione, in the window or inside the page
     int scan_step_ms = pelixar::usual_scan_step_ms;  // --passo
-    bool serve = false;                      // --servi
+    bool serve = false;                              // --servi
     bool lan = false;
     int port = 8000;
     std::optional<std::string> site;

@@ -56,8 +56,9 @@ template <typename Settings> Refusal set_port(Settings& settings, std::string_vi
 }
 
 template <typename Settings>
-constexpr CommandOption<Settings> voice_speed_option = {
-    "--velocita", "--speed", "N", "la velocità della voce, da 0.5 a 1.5 (di solito 1)", set_voice_speed<Settings>};
+constexpr CommandOption<Settings> voice_speed_option = {"--velocita", "--speed", "N",
+                                                        "la velocità della voce, da 0.5 a 1.5 (di solito 1)",
+                                                        set_voice_speed<Settings>};
 template <typename Settings>
 constexpr CommandOption<Settings> scan_step_option = {
     "--passo", "--step", "MS", "il passo della scansione, in millisecondi (da 300 a 20000; 1200)",
@@ -68,17 +69,17 @@ constexpr CommandOption<Settings> serve_option = {
     "serve la pagina ai tablet della classe, con le altre opzioni dentro (Ctrl+C la ferma)",
     switch_on<&Settings::serve>};
 template <typename Settings>
-constexpr CommandOption<Settings> lan_option = {"--lan", "", "",
-                                                "con --servi, a tutta la rete della scuola, non solo a questo computer",
-                                                switch_on<&Settings::lan>};
+constexpr CommandOption<Settings> lan_option = {
+    "--lan", "", "", "con --servi, a tutta la rete della scuola, non solo a questo computer",
+    switch_on<&Settings::lan>};
 template <typename Settings>
-constexpr CommandOption<Settings> port_option = {"--porta", "--port", "N",
-                                                 "con --servi, la porta (8000; se è in uso, la prima libera dopo)",
-                                                 set_port<Settings>};
+constexpr CommandOption<Settings> port_option = {
+    "--porta", "--port", "N", "con --servi, la porta (8000; se è in uso, la prima libera dopo)",
+    set_port<Settings>};
 template <typename Settings>
-constexpr CommandOption<Settings> site_option = {"--sito", "--site", "CARTELLA",
-                                                 "con --servi, il sito nella CARTELLA invece di quello installato",
-                                                 keep_value<&Settings::site>};
+constexpr CommandOption<Settings> site_option = {
+    "--sito", "--site", "CARTELLA", "con --servi, il sito nella CARTELLA invece di quello installato",
+    keep_value<&Settings::site>};
 
 // The page's settings the options ask for: the page takes the same defaults,
 // so only a chosen step or speed is written.

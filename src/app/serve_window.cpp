@@ -51,7 +51,8 @@ public:
             const Glyph& glyph = font_glyphs[static_cast<std::uint8_t>(c)];
             for (int row = 0; row < glyph_size; ++row) {
                 for (int column = 0; column < glyph_size; ++column) {
-                    if ((glyph[static_cast<std::size_t>(row)] & (0x80U >> static_cast<unsigned>(column))) != 0) {
+                    if ((glyph[static_cast<std::size_t>(row)] & (0x80U >> static_cast<unsigned>(column))) !=
+                        0) {
                         fill(x + column * scale, y + row * scale, scale, scale, colour);
                     }
                 }
@@ -69,8 +70,8 @@ public:
         for (int row = 0; row < code.width; ++row) {
             for (int column = 0; column < code.width; ++column) {
                 if (code.at(column, row)) {
-                    fill(x + (column + qr_quiet_zone) * module, y + (row + qr_quiet_zone) * module, module, module,
-                         blue);
+                    fill(x + (column + qr_quiet_zone) * module, y + (row + qr_quiet_zone) * module, module,
+                         module, blue);
                 }
             }
         }
@@ -110,7 +111,8 @@ struct ShownAddress {
     QrCode code;
 };
 
-void draw(SDL_Window* window, const std::vector<ShownAddress>& addresses, const std::vector<std::string>& notes)
+void draw(SDL_Window* window, const std::vector<ShownAddress>& addresses,
+          const std::vector<std::string>& notes)
 {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) {
@@ -118,17 +120,19 @@ void draw(SDL_Window* window, const std::vector<ShownAddress>& addresses, const 
     }
     Canvas canvas(surface);
     canvas.fill(0, 0, canvas.width(), canvas.height(), blue);
-    const int small = std::max(1, std::min(canvas.width() / (glyph_size * 90), canvas.height() / (glyph_size * 50)) + 1);
+    const int small =
+        std::max(1, std::min(canvas.width() / (glyph_size * 90), canvas.height() / (glyph_size * 50)) + 1);
     const int line_height = glyph_size * small * 3 / 2;
     const int margin = glyph_size * small * 2;
 
     const std::string title = utf8_to_cp437(window_title);
     const int title_scale = small * 2;
-    canvas.text((canvas.width() - static_cast<int>(title.size()) * glyph_size * title_scale) / 2, margin, title,
-                title_scale, magenta);
+    canvas.text((canvas.width() - static_cast<int>(title.size()) * glyph_size * title_scale) / 2, margin,
+                title, title_scale, magenta);
 
     // The notes at the bottom, as many lines as they take.
-    const auto columns = static_cast<std::size_t>(std::max(20, (canvas.width() - 2 * margin) / (glyph_size * small)));
+    const auto columns =
+        static_cast<std::size_t>(std::max(20, (canvas.width() - 2 * margin) / (glyph_size * small)));
     std::vector<std::pair<std::string, Rgb>> note_lines;
     for (const std::string& note : notes) {
         for (const std::string& line : wrapped(utf8_to_cp437(note), columns)) {
@@ -153,13 +157,15 @@ void draw(SDL_Window* window, const std::vector<ShownAddress>& addresses, const 
     for (int i = 0; i < count; ++i) {
         const ShownAddress& shown = addresses[static_cast<std::size_t>(i)];
         const int left = margin + i * (cell_width + margin);
-        const int address_scale = std::clamp(cell_width / (glyph_size * static_cast<int>(shown.cp437.size())), 1, 6);
+        const int address_scale =
+            std::clamp(cell_width / (glyph_size * static_cast<int>(shown.cp437.size())), 1, 6);
         const int address_height = glyph_size * address_scale;
         const int sides = shown.code.width + 2 * qr_quiet_zone;
         const int module = std::max(1, std::min(cell_width, bottom - top - address_height - margin) / sides);
         const int qr_side = sides * module;
         canvas.qr(left + (cell_width - qr_side) / 2, top, shown.code, module);
-        canvas.text(left + (cell_width - static_cast<int>(shown.cp437.size()) * glyph_size * address_scale) / 2,
+        canvas.text(left +
+                        (cell_width - static_cast<int>(shown.cp437.size()) * glyph_size * address_scale) / 2,
                     top + qr_side + margin / 2, shown.cp437, address_scale, white);
     }
 }
@@ -189,7 +195,8 @@ int serve_for_the_class(const ServeRequest& request, const std::string& program_
     SdlVideo video;
     const std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window(
         video.ready ? SDL_CreateWindow(std::string(window_title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, 1024, 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)
+                                       SDL_WINDOWPOS_CENTERED, 1024, 720,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI)
                     : nullptr,
         SDL_DestroyWindow);
     if (!window) {
@@ -219,8 +226,8 @@ int serve_for_the_class(const ServeRequest& request, const std::string& program_
             (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             break;
         }
-        if (event.type == SDL_WINDOWEVENT &&
-            (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              event.window.event == SDL_WINDOWEVENT_EXPOSED)) {
             draw(window.get(), addresses, notes);
             SDL_UpdateWindowSurface(window.get());
         }

@@ -331,7 +331,8 @@ std::optional<ParsedTarget> parse_target(std::string_view target)
     if (parsed.target.folder) {
         names.pop_back();
     }
-    if (std::any_of(names.begin(), names.end(), [](const std::string& name) { return name.empty() || name.front() == '.'; })) {
+    if (std::any_of(names.begin(), names.end(),
+                    [](const std::string& name) { return name.empty() || name.front() == '.'; })) {
         parsed.unservable = true;
         return parsed;
     }

@@ -13,8 +13,9 @@ namespace pelixar {
 bool is_virtual_interface(std::string_view name)
 {
     static constexpr std::string_view virtual_prefixes[] = {
-        "docker", "virbr", "veth", "br-", "lxcbr", "lxdbr", "vboxnet", "vmnet", "cni", "flannel", "podman",
-        "cali", "weave", "kube", "tun", "tap", "wg", "zt", "tailscale", "vnet", "incusbr",
+        "docker", "virbr", "veth",    "br-",    "lxcbr",     "lxdbr", "vboxnet",
+        "vmnet",  "cni",   "flannel", "podman", "cali",      "weave", "kube",
+        "tun",    "tap",   "wg",      "zt",     "tailscale", "vnet",  "incusbr",
     };
     return name == "lo" || std::any_of(std::begin(virtual_prefixes), std::end(virtual_prefixes),
                                        [name](std::string_view prefix) { return name.starts_with(prefix); });

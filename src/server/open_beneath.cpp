@@ -32,7 +32,8 @@ int open_beneath_part_by_part(int folder_fd, std::span<const std::string> names)
             return -1;
         }
         const bool last = i + 1 == names.size();
-        current = Descriptor(::openat(current.get(), name.c_str(), open_flags | O_NOFOLLOW | (last ? 0 : O_DIRECTORY)));
+        current = Descriptor(
+            ::openat(current.get(), name.c_str(), open_flags | O_NOFOLLOW | (last ? 0 : O_DIRECTORY)));
     }
     return current.release();
 }

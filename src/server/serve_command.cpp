@@ -37,8 +37,9 @@ Serving start_serving(const ServeRequest& request, const std::string& program_pa
     } else if (const auto installed = find_site(program_path)) {
         serving.site = *installed;
     } else {
-        problem = "non trovo il sito da servire (il pacchetto è stato preparato senza il sito?): indicarlo con "
-                  "--sito CARTELLA";
+        problem =
+            "non trovo il sito da servire (il pacchetto è stato preparato senza il sito?): indicarlo con "
+            "--sito CARTELLA";
         return serving;
     }
     struct stat status {};
@@ -72,19 +73,21 @@ std::vector<std::string> serving_notes(const Serving& serving)
     std::vector<std::string> notes;
     const int port = serving.server->port();
     if (port != serving.asked_port) {
-        notes.push_back("La porta " + std::to_string(serving.asked_port) + " è già in uso: il sito è servito sulla " +
-                        std::to_string(port) + ".");
+        notes.push_back("La porta " + std::to_string(serving.asked_port) +
+                        " è già in uso: il sito è servito sulla " + std::to_string(port) + ".");
     }
     if (serving.lan) {
         if (serving.addresses.empty()) {
             notes.push_back("Nessuna rete trovata: il computer è collegato alla rete della scuola?");
         } else {
-            notes.push_back("Gli indirizzi sono quelli delle schede di rete vere del computer, non delle reti "
-                            "virtuali.");
+            notes.push_back(
+                "Gli indirizzi sono quelli delle schede di rete vere del computer, non delle reti "
+                "virtuali.");
         }
-        notes.push_back("Sulla rete della scuola, in HTTP, la pagina funziona ma non senza rete: il browser la "
-                        "tiene per quando manca la rete solo in HTTPS o sul computer stesso (la guida, nella "
-                        "parte HTTPS, dice come).");
+        notes.push_back(
+            "Sulla rete della scuola, in HTTP, la pagina funziona ma non senza rete: il browser la "
+            "tiene per quando manca la rete solo in HTTPS o sul computer stesso (la guida, nella "
+            "parte HTTPS, dice come).");
     }
     return notes;
 }
@@ -110,7 +113,8 @@ std::string serving_text(const Serving& serving, bool qr_codes)
     return text;
 }
 
-int serve_in_terminal(const ServeRequest& request, const std::string& program_path, const std::string& program)
+int serve_in_terminal(const ServeRequest& request, const std::string& program_path,
+                      const std::string& program)
 {
     // Blocked before the server's thread starts, so that it inherits the
     // mask and the signals reach sigwait below.

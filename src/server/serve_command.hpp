@@ -50,6 +50,7 @@ std::vector<std::string> serving_notes(const Serving& serving);
 
 // Serves until SIGINT, SIGTERM or SIGHUP; prints serving_text first (with the
 // QR codes where standard output is a terminal). Returns the exit status.
-int serve_in_terminal(const ServeRequest& request, const std::string& program_path, const std::string& program);
+int serve_in_terminal(const ServeRequest& request, const std::string& program_path,
+                      const std::string& program);
 
 }  // namespace pelixar

@@ -145,7 +145,8 @@ void free_file_body(void* cls)
 std::string hex(std::uint64_t number)
 {
     std::array<char, 20> text{};
-    const int length = std::snprintf(text.data(), text.size(), "%llx", static_cast<unsigned long long>(number));
+    const int length =
+        std::snprintf(text.data(), text.size(), "%llx", static_cast<unsigned long long>(number));
     return std::string(text.data(), static_cast<std::size_t>(length));
 }
 
@@ -264,8 +265,7 @@ bool has_token(const std::vector<std::string>& fields, std::string_view token)
             while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
                 item.remove_suffix(1);
             }
-            if (item.size() == token.size() &&
-                strncasecmp(item.data(), token.data(), token.size()) == 0) {
+            if (item.size() == token.size() && strncasecmp(item.data(), token.data(), token.size()) == 0) {
                 return true;
             }
             start = comma + 1;
@@ -337,7 +337,8 @@ struct SiteServer::State {
     void close_waiting(Peer& peer)
     {
         uncount(peer);
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(peer.connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+        const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(peer.connection, MHD_CONNECTION_INFO_CONNECTION_FD);
         if (info != nullptr) {
             ::shutdown(info->connect_fd, SHUT_RDWR);
         }
@@ -358,13 +359,15 @@ struct SiteServer::State {
     {
         Peer& peer = peers.emplace_back();
         peer.connection = connection;
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+        const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
         if (info != nullptr && info->client_addr != nullptr) {
             std::array<char, INET6_ADDRSTRLEN> text{};
             const sockaddr* address = info->client_addr;
-            const void* bytes = address->sa_family == AF_INET6
-                                    ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr)
-                                    : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(address)->sin_addr);
+            const void* bytes =
+                address->sa_family == AF_INET6
+                    ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6*>(address)->sin6_addr)
+                    : static_cast<const void*>(&reinterpret_cast<const sockaddr_in*>(address)->sin_addr);
             if (::inet_ntop(address->sa_family, bytes, text.data(), text.size()) != nullptr) {
                 peer.address = text.data();
             }
@@ -407,14 +410,16 @@ struct SiteServer::State {
     {
         std::unique_ptr<Request> request(static_cast<Request*>(*request_context));
         *request_context = nullptr;
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         if (info == nullptr || info->socket_context == nullptr) {
             return;
         }
         auto* peer = static_cast<Peer*>(info->socket_context);
         peer->busy = false;
         // Now it waits for its next request: the last to have waited.
-        const auto at = std::find_if(peers.begin(), peers.end(), [peer](const Peer& each) { return &each == peer; });
+        const auto at =
+            std::find_if(peers.begin(), peers.end(), [peer](const Peer& each) { return &each == peer; });
         if (at != peers.end()) {
             peers.splice(peers.end(), peers, at);
         }
@@ -489,7 +494,8 @@ struct SiteServer::State {
         // A body, which no request for a file has.
         const std::vector<std::string> lengths = field_values(connection, "Content-Length");
         if (!field_values(connection, "Transfer-Encoding").empty() ||
-            std::any_of(lengths.begin(), lengths.end(), [](const std::string& value) { return value != "0"; })) {
+            std::any_of(lengths.begin(), lengths.end(),
+                        [](const std::string& value) { return value != "0"; })) {
             return error(connection, 400, true);
         }
         request.parsed = parse_target(request.target);
@@ -535,13 +541,14 @@ struct SiteServer::State {
         }
 
         const std::string& name = names.back();
-        std::string etag = "\"" + hex(static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000ULL +
-                                      static_cast<std::uint64_t>(status.st_mtim.tv_nsec)) +
+        std::string etag = "\"" +
+                           hex(static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000ULL +
+                               static_cast<std::uint64_t>(status.st_mtim.tv_nsec)) +
                            "-" + hex(static_cast<std::uint64_t>(status.st_size));
         const bool gzip = accepts_gzip(field_values(connection, "Accept-Encoding"));
         const bool at_root = names.size() == 1;
-        const std::string_view policy = at_root && name == single_file_page ? single_file_policy
-                                                                             : content_security_policy;
+        const std::string_view policy =
+            at_root && name == single_file_page ? single_file_policy : content_security_policy;
         const time_t modified = status.st_mtim.tv_sec;
 
         // The page with the teacher's settings, made here.
@@ -583,8 +590,9 @@ struct SiteServer::State {
             auto body = std::make_unique<FileBody>();
             body->fd = std::move(file);
             body->status = status;
-            response = MHD_create_response_from_callback(static_cast<std::uint64_t>(status.st_size), block_size,
-                                                         read_file_body, body.get(), free_file_body);
+            response =
+                MHD_create_response_from_callback(static_cast<std::uint64_t>(status.st_size), block_size,
+                                                  read_file_body, body.get(), free_file_body);
             if (response != nullptr) {
                 (void)body.release();
             }
@@ -654,7 +662,8 @@ struct SiteServer::State {
         for (const MadePage& page : made_pages) {
             if (page.name == name && page.device == status.st_dev && page.inode == status.st_ino &&
                 page.size == status.st_size && page.modified.tv_sec == status.st_mtim.tv_sec &&
-                page.modified.tv_nsec == status.st_mtim.tv_nsec && page.changed.tv_sec == status.st_ctim.tv_sec &&
+                page.modified.tv_nsec == status.st_mtim.tv_nsec &&
+                page.changed.tv_sec == status.st_ctim.tv_sec &&
                 page.changed.tv_nsec == status.st_ctim.tv_nsec) {
                 return &page;
             }
@@ -726,7 +735,8 @@ MHD_Result handle_request(void* cls, MHD_Connection* connection, const char* /*u
     case Request::Stage::new_request: {
         // The header is in. An error is answered at once, and closes the
         // connection; a request for a file is answered at the next call.
-        const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+        const MHD_ConnectionInfo* info =
+            MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
         auto* peer = info != nullptr ? static_cast<Peer*>(info->socket_context) : nullptr;
         if (peer != nullptr) {
             peer->busy = true;
@@ -748,7 +758,9 @@ MHD_Result handle_request(void* cls, MHD_Connection* connection, const char* /*u
     return MHD_YES;
 }
 
-void drop_library_messages(void* /*cls*/, const char* /*format*/, va_list /*arguments*/) {}
+void drop_library_messages(void* /*cls*/, const char* /*format*/, va_list /*arguments*/)
+{
+}
 
 // A socket listening on the address and port, or -1 with errno.
 int listen_on(bool lan, int port)
@@ -793,7 +805,8 @@ std::unique_ptr<SiteServer> SiteServer::start(const SiteSettings& settings, std:
             return nullptr;
         }
         if (errno != EADDRINUSE) {
-            problem = "non si può servire il sito sulla porta " + std::to_string(port) + ": " + std::strerror(errno);
+            problem = "non si può servire il sito sulla porta " + std::to_string(port) + ": " +
+                      std::strerror(errno);
             return nullptr;
         }
     }
@@ -817,9 +830,10 @@ std::unique_ptr<SiteServer> SiteServer::start(const SiteSettings& settings, std:
         MHD_USE_EPOLL_INTERNAL_THREAD | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, handle_request, raw,
         MHD_OPTION_LISTEN_SOCKET, state->listener, MHD_OPTION_CONNECTION_LIMIT, library_limit,
         MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max(1, settings.idle_seconds)),
-        MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory, MHD_OPTION_NOTIFY_CONNECTION, notify_connection,
-        raw, MHD_OPTION_NOTIFY_COMPLETED, request_completed, raw, MHD_OPTION_URI_LOG_CALLBACK, request_started,
-        raw, MHD_OPTION_EXTERNAL_LOGGER, drop_library_messages, nullptr, MHD_OPTION_END);
+        MHD_OPTION_CONNECTION_MEMORY_LIMIT, connection_memory, MHD_OPTION_NOTIFY_CONNECTION,
+        notify_connection, raw, MHD_OPTION_NOTIFY_COMPLETED, request_completed, raw,
+        MHD_OPTION_URI_LOG_CALLBACK, request_started, raw, MHD_OPTION_EXTERNAL_LOGGER, drop_library_messages,
+        nullptr, MHD_OPTION_END);
     if (state->daemon == nullptr) {
         problem = "non si può avviare il server del sito";
         return nullptr;
@@ -829,7 +843,9 @@ std::unique_ptr<SiteServer> SiteServer::start(const SiteSettings& settings, std:
     return std::unique_ptr<SiteServer>(new SiteServer(std::move(state)));
 }
 
-SiteServer::SiteServer(std::unique_ptr<State> state) : state_(std::move(state)) {}
+SiteServer::SiteServer(std::unique_ptr<State> state) : state_(std::move(state))
+{
+}
 
 SiteServer::~SiteServer() = default;
 
