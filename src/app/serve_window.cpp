@@ -126,7 +126,9 @@ void draw(SDL_Window* window, const std::vector<ShownAddress>& addresses,
     const int margin = glyph_size * small * 2;
 
     const std::string title = utf8_to_cp437(window_title);
-    const int title_scale = small * 2;
+    const int title_scale =
+        std::max(1, std::min(small * 2,
+                             (canvas.width() - 2 * margin) / (glyph_size * static_cast<int>(title.size()))));
     canvas.text((canvas.width() - static_cast<int>(title.size()) * glyph_size * title_scale) / 2, margin,
                 title, title_scale, magenta);
 

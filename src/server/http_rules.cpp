@@ -192,7 +192,7 @@ std::string http_date(std::time_t seconds)
     gmtime_r(&seconds, &parts);
     std::array<char, 40> text{};
     const std::size_t length = std::strftime(text.data(), text.size(), "%a, %d %b %Y %H:%M:%S GMT", &parts);
-    return std::string(text.data(), length);
+    return {text.data(), length};
 }
 
 std::optional<std::time_t> parse_http_date(std::string_view text)

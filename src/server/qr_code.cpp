@@ -17,7 +17,7 @@ bool QrCode::at(int x, int y) const
     if (x < 0 || y < 0 || x >= width || y >= width) {
         return false;
     }
-    return dark[static_cast<std::size_t>(y * width + x)];
+    return dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
 }
 
 QrCode encode_qr(std::string_view text)
@@ -30,7 +30,7 @@ QrCode encode_qr(std::string_view text)
         return code;
     }
     code.width = symbol->width;
-    code.dark.resize(static_cast<std::size_t>(code.width * code.width));
+    code.dark.resize(static_cast<std::size_t>(code.width) * static_cast<std::size_t>(code.width));
     for (std::size_t i = 0; i < code.dark.size(); ++i) {
         // The lowest bit of each byte is the module's colour.
         code.dark[i] = (symbol->data[i] & 1U) != 0;

@@ -60,7 +60,8 @@ Serving start_serving(const ServeRequest& request, const std::string& program_pa
     const std::string port = std::to_string(serving.server->port());
     if (request.lan) {
         for (const std::string& address : lan_addresses()) {
-            serving.addresses.push_back("http://" + address + ":" + port + "/");
+            serving.addresses.emplace_back(
+                std::string("http://").append(address).append(":").append(port).append("/"));
         }
     } else {
         serving.addresses.push_back("http://localhost:" + port + "/");
@@ -78,13 +79,13 @@ std::vector<std::string> serving_notes(const Serving& serving)
     }
     if (serving.lan) {
         if (serving.addresses.empty()) {
-            notes.push_back("Nessuna rete trovata: il computer è collegato alla rete della scuola?");
+            notes.emplace_back("Nessuna rete trovata: il computer è collegato alla rete della scuola?");
         } else {
-            notes.push_back(
+            notes.emplace_back(
                 "Gli indirizzi sono quelli delle schede di rete vere del computer, non delle reti "
                 "virtuali.");
         }
-        notes.push_back(
+        notes.emplace_back(
             "Sulla rete della scuola, in HTTP, la pagina funziona ma non senza rete: il browser la "
             "tiene per quando manca la rete solo in HTTPS o sul computer stesso (la guida, nella "
             "parte HTTPS, dice come).");

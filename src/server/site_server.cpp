@@ -55,7 +55,7 @@ constexpr std::size_t block_size = 32768;
 constexpr int ports_tried = 20;
 constexpr int retry_after_seconds = 2;
 // The most bytes a page with settings may have: it is read whole.
-constexpr off_t most_page_bytes = 16 * 1024 * 1024;
+constexpr off_t most_page_bytes = off_t{16} * 1024 * 1024;
 
 struct ErrorText {
     unsigned status;
@@ -147,7 +147,7 @@ std::string hex(std::uint64_t number)
     std::array<char, 20> text{};
     const int length =
         std::snprintf(text.data(), text.size(), "%llx", static_cast<unsigned long long>(number));
-    return std::string(text.data(), static_cast<std::size_t>(length));
+    return {text.data(), static_cast<std::size_t>(length)};
 }
 
 std::uint64_t fnv1a(std::string_view text)
@@ -468,8 +468,8 @@ struct SiteServer::State {
         return queue(connection, status, response);
     }
 
-    MHD_Result answer(MHD_Connection* connection, Peer* peer, Request& request, const char* method,
-                      const char* version)
+    static MHD_Result answer(MHD_Connection* connection, Peer* peer, Request& request, const char* method,
+                             const char* version)
     {
         if (peer != nullptr && peer->refused) {
             return error(connection, 503, true, {{"Retry-After", std::to_string(retry_after_seconds)}});
@@ -600,7 +600,7 @@ struct SiteServer::State {
         return send(connection, response, name, etag, modified, policy, compressed, closing);
     }
 
-    bool not_modified_for(MHD_Connection* connection, const std::string& etag, time_t modified)
+    static bool not_modified_for(MHD_Connection* connection, const std::string& etag, time_t modified)
     {
         const Validators validators{field_values(connection, "If-None-Match"),
                                     field_values(connection, "If-Modified-Since")};
@@ -608,9 +608,9 @@ struct SiteServer::State {
     }
 
     // A 200 with the body, or a 304 where `response` is none.
-    MHD_Result send(MHD_Connection* connection, MHD_Response* response, const std::string& name,
-                    const std::string& etag, time_t modified, std::string_view policy, bool compressed,
-                    bool closing)
+    static MHD_Result send(MHD_Connection* connection, MHD_Response* response, const std::string& name,
+                           const std::string& etag, time_t modified, std::string_view policy, bool compressed,
+                           bool closing)
     {
         unsigned status = MHD_HTTP_OK;
         if (response == nullptr) {
@@ -634,15 +634,16 @@ struct SiteServer::State {
         return queue(connection, status, response);
     }
 
-    MHD_Result busy(MHD_Connection* connection)
+    static MHD_Result busy(MHD_Connection* connection)
     {
         return error(connection, 503, true, {{"Retry-After", std::to_string(retry_after_seconds)}});
     }
 
     // A folder's name without its slash: the address with it, where the
     // folder has an index.html; otherwise there is nothing to show.
-    MHD_Result folder_without_slash(MHD_Connection* connection, int root, std::vector<std::string> names,
-                                    const TargetPath& target, bool closing)
+    static MHD_Result folder_without_slash(MHD_Connection* connection, int root,
+                                           std::vector<std::string> names, const TargetPath& target,
+                                           bool closing)
     {
         names.emplace_back(site_page);
         Descriptor index(open_beneath(root, names));
@@ -741,7 +742,7 @@ MHD_Result handle_request(void* cls, MHD_Connection* connection, const char* /*u
         if (peer != nullptr) {
             peer->busy = true;
         }
-        const MHD_Result result = state->answer(connection, peer, *request, method, version);
+        const MHD_Result result = SiteServer::State::answer(connection, peer, *request, method, version);
         if (request->stage == Request::Stage::new_request) {
             request->stage = Request::Stage::answered;
         }
