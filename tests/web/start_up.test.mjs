@@ -4,7 +4,7 @@
 // leaves the build's line with a notice; and an error during start-up, which
 // ends on the failure screen.
 import assert from "node:assert/strict";
-import { cp, readFile, writeFile } from "node:fs/promises";
+import { readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
