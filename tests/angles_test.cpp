@@ -9,7 +9,7 @@
 
 #include "board/board.hpp"
 #include "exercises/angles.hpp"
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "screen/numbers.hpp"
 #include "support/key_scripts.hpp"
 #include "support/run_checks.hpp"

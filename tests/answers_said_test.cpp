@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "lesson/pronunciation.hpp"
-#include "lesson/read_aloud.hpp"
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "screen/cp437.hpp"
 #include "support/screen_checks.hpp"
+#include "voice/pronunciation.hpp"
+#include "voice/read_aloud.hpp"
 
 namespace pelixar {
 namespace {

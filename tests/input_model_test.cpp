@@ -1,4 +1,4 @@
-#include "frontend/input_model.hpp"
+#include "view/input_model.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/key_panel.hpp"
+#include "view/key_panel.hpp"
 
 namespace pelixar {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lesson/scripted_run.hpp"
-#include "lesson/start_up.hpp"
+#include "program/scripted_run.hpp"
+#include "program/start_up.hpp"
 #include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <utility>
 
+#include "view/json_text.hpp"
 #include "web/page_answer.hpp"
 #include "web/page_input.hpp"
 

@@ -1,4 +1,4 @@
-#include "lesson/pronunciation.hpp"
+#include "voice/pronunciation.hpp"
 
 #include <algorithm>
 #include <array>

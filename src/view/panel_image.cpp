@@ -1,11 +1,11 @@
-#include "frontend/panel_image.hpp"
+#include "view/panel_image.hpp"
 
 #include <algorithm>
 
-#include "frontend/argb_image.hpp"
 #include "screen/cp437.hpp"
 #include "screen/font.hpp"
 #include "screen/palette.hpp"
+#include "view/argb_image.hpp"
 
 namespace pelixar {
 

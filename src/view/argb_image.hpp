@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "frontend/view_layout.hpp"
 #include "screen/palette.hpp"
 #include "screen/surface.hpp"
+#include "view/view_layout.hpp"
 
 namespace pelixar {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "frontend/input_model.hpp"
-#include "frontend/view_layout.hpp"
+#include "view/input_model.hpp"
+#include "view/view_layout.hpp"
 
 namespace pelixar {
 

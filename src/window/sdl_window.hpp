@@ -4,9 +4,9 @@
 // surface in 4:3 proportions with a blinking cursor where the next typed
 // character goes, then sleeps in the event wait until a key arrives or the
 // input model must be woken. Every rule between SDL's events and the lesson's
-// keys is the input model's (frontend/input_model.hpp): typed text, Alt and a
+// keys is the input model's (view/input_model.hpp): typed text, Alt and a
 // number on the keypad, F2 and F3 for the voice given, and the on-screen key
-// panel (frontend/key_panel.hpp), which a click or a touch (interactive
+// panel (view/key_panel.hpp), which a click or a touch (interactive
 // whiteboards send touches as clicks) shows beside or below the picture; the
 // picture shrinks to make room and stays 4:3. Closing the window throws
 // ProgramEnd.

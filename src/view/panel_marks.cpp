@@ -1,4 +1,4 @@
-#include "frontend/panel_marks.hpp"
+#include "view/panel_marks.hpp"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 
 #include <charconv>
 #include <memory>
 
-#include "lesson/read_aloud.hpp"
-#include "lesson/start_up.hpp"
+#include "program/start_up.hpp"
 #include "screen/cp437.hpp"
+#include "voice/read_aloud.hpp"
 
 namespace pelixar {
 

@@ -1,4 +1,4 @@
-#include "frontend/view_layout.hpp"
+#include "view/view_layout.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "frontend/sdl_window.hpp"
+#include "window/sdl_window.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -15,14 +15,14 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/argb_image.hpp"
-#include "frontend/input_model.hpp"
-#include "frontend/key_panel.hpp"
-#include "frontend/panel_image.hpp"
-#include "frontend/panel_marks.hpp"
-#include "frontend/sdl_voice.hpp"
-#include "frontend/view_layout.hpp"
 #include "screen/surface.hpp"
+#include "view/argb_image.hpp"
+#include "view/input_model.hpp"
+#include "view/key_panel.hpp"
+#include "view/panel_image.hpp"
+#include "view/panel_marks.hpp"
+#include "view/view_layout.hpp"
+#include "window/sdl_voice.hpp"
 
 namespace pelixar {
 

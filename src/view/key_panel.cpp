@@ -1,4 +1,6 @@
-#include "frontend/key_panel.hpp"
+#include "view/key_panel.hpp"
+
+#include "view/json_text.hpp"
 
 #include <algorithm>
 #include <array>
@@ -440,18 +442,6 @@ std::optional<int> key_at(const ViewLayout& layout, int x, int y)
         }
     }
     return std::nullopt;
-}
-
-void append_json_string(std::string& out, std::string_view text)
-{
-    out += '"';
-    for (const char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-        }
-        out += c;
-    }
-    out += '"';
 }
 
 std::string panel_description_json()

@@ -1,4 +1,4 @@
-#include "frontend/sdl_voice.hpp"
+#include "window/sdl_voice.hpp"
 
 #include <SDL.h>
 #include <alsa/asoundlib.h>
@@ -21,7 +21,7 @@
 #include <thread>
 #include <utility>
 
-#include "frontend/sdl_message_box.hpp"
+#include "window/sdl_message_box.hpp"
 
 namespace pelixar {
 

@@ -1,4 +1,4 @@
-#include "frontend/input_model.hpp"
+#include "view/input_model.hpp"
 
 #include <algorithm>
 #include <array>

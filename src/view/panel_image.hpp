@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/key_panel.hpp"
-#include "frontend/view_layout.hpp"
 #include "screen/font.hpp"
+#include "view/key_panel.hpp"
+#include "view/view_layout.hpp"
 
 namespace pelixar {
 

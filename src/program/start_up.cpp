@@ -1,9 +1,9 @@
-#include "lesson/start_up.hpp"
+#include "program/start_up.hpp"
 
 #include "board/board.hpp"
-#include "lesson/menu.hpp"
 #include "lesson/prompts.hpp"
 #include "lesson/rows.hpp"
+#include "program/menu.hpp"
 #include "screen/palette.hpp"
 
 namespace pelixar {

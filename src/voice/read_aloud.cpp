@@ -1,4 +1,4 @@
-#include "lesson/read_aloud.hpp"
+#include "voice/read_aloud.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "lesson/prompts.hpp"
-#include "lesson/pronunciation.hpp"
 #include "lesson/rows.hpp"
 #include "screen/surface.hpp"
+#include "voice/pronunciation.hpp"
 
 namespace pelixar {
 namespace {

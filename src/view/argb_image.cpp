@@ -1,4 +1,4 @@
-#include "frontend/argb_image.hpp"
+#include "view/argb_image.hpp"
 
 #include <algorithm>
 #include <array>

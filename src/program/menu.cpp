@@ -1,4 +1,4 @@
-#include "lesson/menu.hpp"
+#include "program/menu.hpp"
 
 #include <array>
 #include <cstddef>

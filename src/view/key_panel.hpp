@@ -34,8 +34,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/view_layout.hpp"
 #include "screen/keyboard.hpp"
+#include "view/view_layout.hpp"
 
 namespace pelixar {
 
@@ -63,8 +63,6 @@ struct Arrangement {
     int columns = 0;  // no row measures more units; a shorter row stands in the middle
 };
 
-enum class ArrangementId { wide, narrow, toggle_only };
-
 // Every key of the panel, each once.
 std::span<const PanelKey> panel_keys();
 const Arrangement& arrangement(ArrangementId id);
@@ -90,26 +88,6 @@ bool key_is_on(const PanelKey& key, const PanelState& state);
 // The label key `key` shows in `state` (UTF-8).
 std::string_view shown_label(const PanelKey& key, const PanelState& state);
 
-// How much of the panel an output shows: none of it (the window, until a touch
-// or a click), only the key that shows it and the voice's (the page), or all
-// of it.
-enum class PanelView { hidden, toggle_only, shown };
-
-struct PlacedKey {
-    int key = 0;  // index in panel_keys()
-    ShownRect rect;
-};
-
-struct ViewLayout {
-    ShownRect picture;  // the 4:3 rectangle of the surface (view_layout)
-    ShownRect panel;    // empty when hidden
-    ArrangementId arrangement = ArrangementId::wide;
-    // A key unit in output pixels across and down, the gap between keys included.
-    int unit_width = 0;
-    int unit_height = 0;
-    std::vector<PlacedKey> keys;
-};
-
 // The layout on an output of width x height pixels. Each key is at least
 // min_key pixels in both directions, with gap pixels between neighbours; the
 // wide arrangement wherever it fits with the picture at least half the width
@@ -130,10 +108,6 @@ int window_key_gap(int min_key);
 
 // The key under output pixel (x, y), if any.
 std::optional<int> key_at(const ViewLayout& layout, int x, int y);
-
-// Appends text to out as a JSON string, its quotes and backslashes escaped
-// (the names and labels written hold no control characters).
-void append_json_string(std::string& out, std::string_view text);
 
 // The keys as JSON, for the page: {"keys": [{"label", "shiftedLabel",
 // "onLabel", "name", "kind", "byte", "shiftedByte"}, ...]}, in the order of

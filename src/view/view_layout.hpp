@@ -6,6 +6,8 @@
 // block of whole output pixels and the picture stays sharp.
 #pragma once
 
+#include <vector>
+
 namespace pelixar {
 
 // A rectangle of output pixels, [x, x + width) by [y, y + height).
@@ -39,5 +41,28 @@ int source_pixel(int offset, int shown, int source);
 // The output pixels of rect that show the surface pixels of box, so that a
 // change to those surface pixels is shown by redrawing only them.
 ShownRect output_box(ShownRect rect, SurfaceBox box);
+
+// Which of the key panel's arrangements a layout uses (key_panel.hpp).
+enum class ArrangementId { wide, narrow, toggle_only };
+
+// How much of the panel an output shows: none of it (the window, until a touch
+// or a click), only the key that shows it and the voice's (the page), or all
+// of it.
+enum class PanelView { hidden, toggle_only, shown };
+
+struct PlacedKey {
+    int key = 0;  // index in panel_keys()
+    ShownRect rect;
+};
+
+struct ViewLayout {
+    ShownRect picture;  // the 4:3 rectangle of the surface (view_layout)
+    ShownRect panel;    // empty when hidden
+    ArrangementId arrangement = ArrangementId::wide;
+    // A key unit in output pixels across and down, the gap between keys included.
+    int unit_width = 0;
+    int unit_height = 0;
+    std::vector<PlacedKey> keys;
+};
 
 }  // namespace pelixar

@@ -1,4 +1,4 @@
-#include "frontend/sdl_message_box.hpp"
+#include "window/sdl_message_box.hpp"
 
 #include <SDL.h>
 #include <unistd.h>

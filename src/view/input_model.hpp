@@ -57,8 +57,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/key_panel.hpp"
 #include "screen/keyboard.hpp"
+#include "view/key_panel.hpp"
 
 namespace pelixar {
 
