@@ -381,6 +381,13 @@ std::string_view shown_label(const PanelKey& key, const PanelState& state)
 
 ViewLayout lay_out_view(int width, int height, PanelView view, int min_key, int gap, int narrow_key)
 {
+    // Sizes past any screen's count as the largest the layout takes, so that
+    // no sum or product of them overflows.
+    width = std::min(width, max_output_side);
+    height = std::min(height, max_output_side);
+    min_key = std::clamp(min_key, 0, max_output_side);
+    gap = std::clamp(gap, 0, max_output_side);
+    narrow_key = std::clamp(narrow_key, 0, max_output_side);
     const auto no_panel = [width, height] {
         return ViewLayout{shown_rect(width, height), {}, ArrangementId::wide, 0, 0, {}};
     };
