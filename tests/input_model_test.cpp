@@ -711,5 +711,28 @@ TEST(InputModelBlink, WithReducedMotionTheCursorStaysLit)
     EXPECT_EQ(model.next_wake(0), std::nullopt) << "nothing to wake for";
 }
 
+TEST(InputModelAnswer, AnswersMergeAndAreWrittenByTheNamesThePageReads)
+{
+    InputAnswer answer;
+    answer.taken = true;
+    answer.keys = 1;
+    answer.say = "riga 1";
+    InputAnswer later;
+    later.full_screen = true;
+    later.read_back = true;
+    later.keys = 2;
+    answer += later;
+    std::string json;
+    append_answer_json(json, answer);
+    EXPECT_EQ(json, "\"taken\":true,\"fullScreen\":true,\"voice\":false,\"repeat\":false,\"panel\":false,"
+                    "\"look\":false,\"readBack\":true,\"focus\":false,\"highlight\":false,\"keys\":3,"
+                    "\"say\":\"riga 1\",");
+    later.say = "riga \"2\"";
+    answer += later;
+    json.clear();
+    append_answer_json(json, answer);
+    EXPECT_NE(json.find("\"keys\":5,\"say\":\"riga \\\"2\\\"\","), std::string::npos) << json;
+}
+
 }  // namespace
 }  // namespace pelixar

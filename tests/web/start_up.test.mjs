@@ -5,7 +5,7 @@
 // ends on the failure screen; a browser that refuses what the page asks of
 // it, which leaves the lesson running.
 import assert from "node:assert/strict";
-import { cp, readFile, writeFile } from "node:fs/promises";
+import { readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
