@@ -217,7 +217,7 @@ const refusals = {
     },
     "speech synthesis throws when it speaks, with the voice asked for": () => {
         for (const name of ["speak", "cancel", "getVoices"]) {
-            SpeechSynthesis.prototype[name] = () => {
+            window.SpeechSynthesis.prototype[name] = () => {
                 throw new DOMException("refused", "NotAllowedError");
             };
         }
