@@ -18,6 +18,11 @@
 //   lesson's own rule reads it: the run starts at its demo question. Any other
 //   text keeps the page to the title screen, with a warning and a notice as
 //   for a refused author line.
+// - What the browser may refuse (a service worker, speech synthesis, media
+//   queries, the visual viewport, caches and storage, which throw where a
+//   browser forbids them, as one that deletes a site's data on closing does)
+//   is asked through guarded(): a refusal is a warning in the console, and the
+//   lesson goes on without it.
 "use strict";
 
 const pelixarStartUp = (() => {
@@ -139,8 +144,18 @@ const pelixarStartUp = (() => {
         console.error("pelixar:", error);
     }
 
+    // What call() gives, or `otherwise` when the browser refuses it (it throws).
+    function guarded(what, call, otherwise = undefined) {
+        try {
+            return call();
+        } catch (error) {
+            console.warn(`pelixar: ${what}: ${error}`);
+            return otherwise;
+        }
+    }
+
     window.addEventListener("error", (event) => failed(event.error ?? event.message));
     window.addEventListener("unhandledrejection", (event) => failed(event.reason));
 
-    return { settings, authorText, exerciseNumber };
+    return { settings, authorText, exerciseNumber, guarded };
 })();
