@@ -3,15 +3,19 @@
 // script does not have.
 //
 //   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--voce] [--state] [--scale N]
-//                    [--stampa] [--autore TEXT]
-//   pelixar-headless --schede FILE.pdf [--autore TEXT]
-//   pelixar-headless --servi [--lan] [--porta N] [--sito FOLDER] [--autore TEXT] [--voce] [--velocita N]
-//                    [--scansione] [--passo MS]
+//                    [--stampa] [--autore TEXT] [--esercizio N]
+//   pelixar-headless --schede FILE.pdf [--autore TEXT] [--esercizio N]
+//   pelixar-headless --servi [--lan] [--porta N] [--sito FOLDER] [--autore TEXT] [--esercizio N] [--voce]
+//                    [--velocita N] [--scansione] [--passo MS]
 //   pelixar-headless --help | --version
 //
 // --voce (--voice) prints each utterance the voice would read aloud, one line
 // "voce: TEXT" each in the order they were made, after the text and before the
 // state: what the window and the page speak for the same keys.
+//
+// --esercizio N (--exercise) starts the run at exercise N's demo question, as
+// the keys Enter, N and Enter would from the title (program/start_at.hpp); the
+// script's keys follow from there.
 //
 // --servi (--serve) serves the web page's site to a class's tablets until
 // Ctrl+C, printing the addresses to open (server/serve_command.hpp); the
@@ -64,6 +68,7 @@ struct Options {
     int scale = 1;
     bool printing_palette = false;
     std::optional<std::string> author_line;  // code page 437
+    std::optional<int> exercise;             // --esercizio
     // --servi and the page's settings it serves; --voce is the page's voice there.
     bool serve = false;
     bool lan = false;
@@ -102,6 +107,7 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     {"--schede", "--worksheets", "FILE", "le schede da stampare nel FILE, un PDF A4",
      keep_value<&Options::worksheets_file>},
     pelixar::author_line_option<Options>,
+    pelixar::exercise_option<Options>,
     pelixar::serve_option<Options>,
     pelixar::lan_option<Options>,
     pelixar::port_option<Options>,
@@ -178,7 +184,8 @@ int run(int argc, char** argv)
     const pelixar::ScriptedRun run = pelixar::run_script(
         std::move(input.keys), {},
         {.author_line = options.author_line,
-         .utterances = options.voice ? pelixar::Utterances::kept : pelixar::Utterances::dropped});
+         .utterances = options.voice ? pelixar::Utterances::kept : pelixar::Utterances::dropped,
+         .exercise = options.exercise});
     const pelixar::Surface& screen = run.lesson->screen;
     if (options.png_file) {
         const std::string png = options.printing_palette

@@ -1,5 +1,5 @@
 // The command line's rows that both programs share for the page's settings
-// and the class server, over settings with the fields `author_line`, `voice`,
+// and the class server, over settings with the fields `author_line`, `exercise`, `voice`,
 // `voice_speed`, `scanning`, `scan_step_ms`, `serve`, `lan`, `port` and
 // `site`; and the page's settings and the server's request made of them.
 #pragma once
@@ -90,6 +90,7 @@ template <typename Settings> PageSettings page_settings_of(const Settings& setti
         // The line as ?autore= takes it: the rule gives the same line again.
         page.author_text = cp437_to_utf8(*settings.author_line);
     }
+    page.exercise = settings.exercise;
     page.voice = settings.voice;
     page.scanning = settings.scanning;
     if (settings.scan_step_ms != usual_scan_step_ms) {
