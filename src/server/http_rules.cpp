@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <map>
 
+#include "server/page_settings.hpp"
+
 namespace pelixar {
 
 namespace {
@@ -342,19 +344,7 @@ std::optional<ParsedTarget> parse_target(std::string_view target)
 
 std::string percent_encoded_path(std::string_view path)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) != 0 || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += digits[byte >> 4];
-            encoded += digits[byte & 0x0F];
-        }
-    }
-    return encoded;
+    return percent_encoded(path, "/");
 }
 
 }  // namespace pelixar

@@ -28,6 +28,22 @@ fail() {
     exit 1
 }
 
+# A virtual display of that size, DISPLAY set to it, its server display_server.
+# The server picks a free display itself and writes its number when ready, so
+# tests that run at the same time cannot take the same one.
+start_display() {
+    rm -f "$out/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$out/display" 2>"$out/xvfb.log" &
+    display_server=$!
+    for _ in $(seq 100); do
+        [ -s "$out/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$out/display" ] || fail "Xvfb did not start; see $out/xvfb.log"
+    DISPLAY=:$(cat "$out/display")
+    export DISPLAY
+}
+
 # The package unpacked into OUT/unpacked.
 unpack() {
     root=$out/unpacked
@@ -138,19 +154,9 @@ title)
     deb=$(package)
     unpack "$deb"
     shot=$out/title.png
-    rm -f "$shot" "$out/display"
-    # The server picks a free display itself and writes its number when ready,
-    # so tests that run at the same time cannot take the same one.
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$out/display" 2>"$out/xvfb.log" &
-    server=$!
-    trap 'kill "${tutor:-}" "$server" 2>/dev/null || true' EXIT
-    for _ in $(seq 100); do
-        [ -s "$out/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$out/display" ] || fail "Xvfb did not start; see $out/xvfb.log"
-    DISPLAY=:$(cat "$out/display")
-    export DISPLAY
+    rm -f "$shot"
+    start_display 800x600
+    trap 'kill "${tutor:-}" "$display_server" 2>/dev/null || true' EXIT
     "$root/usr/bin/pelixar" </dev/null 2>"$out/pelixar.log" &
     tutor=$!
     # The window fills the 800 x 600 screen, each surface pixel 2.5 x 3 screen
@@ -216,17 +222,9 @@ qr)
     site_option=()
     site_to_serve
     shot=$out/qr.png
-    rm -f "$shot" "$out/display"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$out/display" 2>"$out/xvfb.log" &
-    display_server=$!
+    rm -f "$shot"
+    start_display 1280x1024
     trap 'kill "${server:-}" "$display_server" 2>/dev/null || true' EXIT
-    for _ in $(seq 100); do
-        [ -s "$out/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$out/display" ] || fail "Xvfb did not start; see $out/xvfb.log"
-    DISPLAY=:$(cat "$out/display")
-    export DISPLAY
     start_serving "$root/usr/bin/pelixar" --servi "${site_option[@]}"
     read_back=""
     for _ in $(seq 50); do
