@@ -78,12 +78,13 @@ public:
         styled_line(x1, y1, x2, y2, {width, 0}, colour);
     }
 
-    // A line in its style: a dashed one with square ends, so that its gaps
-    // stay as long as its dashes.
-    void styled_line(double x1, double y1, double x2, double y2, LineStyle style, Colour colour)
+    // A line in its style, with round ends or, as a dashed one has them so
+    // that its gaps stay as long as its dashes, square ends.
+    void styled_line(double x1, double y1, double x2, double y2, LineStyle style, Colour colour,
+                     bool square_ends = false)
     {
         cairo_set_line_width(cr_, style.width);
-        cairo_set_line_cap(cr_, style.dash > 0 ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_cap(cr_, square_ends || style.dash > 0 ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
         if (style.dash > 0) {
             cairo_set_dash(cr_, &style.dash, 1, 0);
         }
@@ -194,11 +195,22 @@ void draw_figure(Page& page, const Figure& figure, double left, double top)
         page.sector(x(angle.vertex), y(angle.vertex), cell * angle.radius, angle.first, angle.last,
                     ink(angle.colour), angle.fill);
     }
+    const auto draw = [&](const FigureLine& line, LineStyle style, Colour colour) {
+        page.styled_line(x(line.from), y(line.from), x(line.to), y(line.to), style, colour);
+    };
     for (const Stroke stroke : {Stroke::grid, Stroke::cut, Stroke::base, Stroke::height, Stroke::leader}) {
         for (const FigureLine& line : figure.lines) {
+            if (stroke == Stroke::base && line.stroke == Stroke::height) {
+                // Paper under a height's gaps, so that the grid it lies on
+                // does not fill them; laid before the base it meets.
+                const LineStyle style = line_style(Stroke::height);
+                page.styled_line(x(line.from), y(line.from), x(line.to), y(line.to), {style.width + 0.3, 0},
+                                 paper, true);
+            }
+        }
+        for (const FigureLine& line : figure.lines) {
             if (line.stroke == stroke) {
-                page.styled_line(x(line.from), y(line.from), x(line.to), y(line.to), line_style(stroke),
-                                 ink(line.colour));
+                draw(line, line_style(stroke), ink(line.colour));
             }
         }
     }

@@ -812,7 +812,7 @@ LineStyle line_style(Stroke stroke)
     case Stroke::base:
         return {1.8, 0};
     case Stroke::height:
-        return {1.3, 2.2};
+        return {1.4, 1.8};
     case Stroke::leader:
         return {0.3, 0};
     }
