@@ -429,7 +429,8 @@ std::vector<std::string> wrapped(Page& page, const std::string& text, double wid
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = std::min(text.find(' ', at), text.size());
         const std::string word = text.substr(at, end - at);
-        const std::string longer = line.empty() ? word : line + " " + word;
+        std::string longer = line;
+        longer.append(line.empty() ? "" : " ").append(word);
         if (!line.empty() && page.width_of(longer) > width) {
             lines.push_back(line);
             line = word;

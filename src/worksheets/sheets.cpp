@@ -126,9 +126,10 @@ double distance_between(const std::vector<CellPoint>& first, const std::vector<C
     const auto edge = [](const std::vector<CellPoint>& outline, std::size_t i) {
         return std::pair(outline.at(i), outline.at((i + 1) % outline.size()));
     };
-    for (const auto& [one, other] : {std::pair(&first, &second), std::pair(&second, &first)}) {
-        if (other->size() > 2 &&
-            std::any_of(one->begin(), one->end(), [&](CellPoint p) { return outline_holds(*other, p); })) {
+    for (const auto& pair : {std::pair(&first, &second), std::pair(&second, &first)}) {
+        const std::vector<CellPoint>& other = *pair.second;
+        if (other.size() > 2 && std::any_of(pair.first->begin(), pair.first->end(),
+                                            [&](CellPoint p) { return outline_holds(other, p); })) {
             return 0;
         }
     }
@@ -283,18 +284,12 @@ Figure board_figure(double side, double text_size)
 // Whether the point lies inside the convex piece (or on its edge).
 bool piece_holds(const Piece& piece, CellPoint point)
 {
-    int sign = 0;
+    std::vector<CellPoint> outline;
+    outline.reserve(static_cast<std::size_t>(piece.corner_count));
     for (int i = 0; i < piece.corner_count; ++i) {
-        const CellPoint a = cell_of(piece.corners.at(static_cast<std::size_t>(i)));
-        const CellPoint b = cell_of(piece.corners.at(static_cast<std::size_t>((i + 1) % piece.corner_count)));
-        const double cross = ((b.u - a.u) * (point.v - a.v)) - ((b.v - a.v) * (point.u - a.u));
-        const int side = cross > 0 ? 1 : (cross < 0 ? -1 : 0);
-        if (side != 0 && sign != 0 && side != sign) {
-            return false;
-        }
-        sign = side != 0 ? side : sign;
+        outline.push_back(cell_of(piece.corners.at(static_cast<std::size_t>(i))));
     }
-    return true;
+    return outline_holds(outline, point);
 }
 
 // Where the exercises write a piece's number: print_number puts a blank
@@ -719,9 +714,10 @@ void add_angles_sheet(std::vector<Sheet>& worksheets, const WalkedExercise& exer
                 1, static_cast<char>(std::toupper(static_cast<unsigned char>(named.front()))));
             std::string name(named.substr(named.find('=') + 2));
             name.erase(name.find_last_not_of(' ') + 1);
+            const std::regex alone(std::string("(^| )").append(letter).append("(?=[,?]| |$)"));
             entry.questions.front() =
-                std::regex_replace(entry.questions.front(), std::regex("(^| )" + letter + "(?=[,?]| |$)"),
-                                   "$1" + letter + " (" + name + ")");
+                std::regex_replace(entry.questions.front(), alone,
+                                   std::string("$1").append(letter).append(" (").append(name).append(")"));
         }
     }
     std::move(sheet).finish(worksheets);
@@ -841,7 +837,7 @@ std::string printed(std::string_view screen_text)
         std::string word = choices.back();
         if (choices.size() > 1) {
             choices.pop_back();
-            word = joined(choices, ", ") + " oppure " + word;
+            word = joined(choices, ", ").append(" oppure ").append(word);
         }
         text.append(text.empty() ? "" : " ").append(word);
     }

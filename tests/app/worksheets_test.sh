@@ -147,7 +147,9 @@ for ((page = 1; page < ${answers_from:-1}; page++)); do
         grep -q 'angolo: lo spicchio colorato' "$text" || fail "page $page asks about angles and has no legend"
         # The figure on every page that asks about its angles.
         read -r width height <<<"$(grid_on $page)"
-        [ "${width:-0}" -ge 400 ] && [ "${height:-0}" -ge 400 ] || fail "page $page asks about angles without the figure"
+        if [ "${width:-0}" -lt 400 ] || [ "${height:-0}" -lt 400 ]; then
+            fail "page $page asks about angles without the figure"
+        fi
     fi
 done
 [ -n "$bases_page" ] || fail "no page of bases and heights"
@@ -169,7 +171,7 @@ sample() {
         "$(awk -v y="$y1" -v m=$mm 'BEGIN { print y * m + 1 }')"
 }
 read -r base_thickness base_inked <<<"$(sample base)"
-read -r height_thickness height_inked <<<"$(sample altezza)"
+read -r _ height_inked <<<"$(sample altezza)"
 read -r cut_thickness cut_inked <<<"$(sample taglio)"
 awk -v b="${base_thickness:-0}" -v c="${cut_thickness:-0}" 'BEGIN { exit !(b > 0 && b >= c + 0.5) }' ||
     fail "in grey the base ($base_thickness mm) is not thicker than the cut ($cut_thickness mm)"
