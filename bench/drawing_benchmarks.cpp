@@ -10,9 +10,9 @@
 #include "board/board.hpp"
 #include "exercises/angles.hpp"
 #include "exercises/coloured_figures.hpp"
-#include "frontend/argb_image.hpp"
 #include "lesson/lesson.hpp"
 #include "screen/numbers.hpp"
+#include "view/argb_image.hpp"
 
 namespace pelixar::bench {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "bench/all_right_keys.hpp"
-#include "lesson/read_aloud.hpp"
-#include "lesson/scripted_run.hpp"
-#include "lesson/start_up.hpp"
+#include "program/scripted_run.hpp"
+#include "program/start_up.hpp"
+#include "voice/read_aloud.hpp"
 
 namespace pelixar::bench {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bench/all_right_keys.hpp"
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 
 namespace pelixar::bench {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.hpp"
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "screen/cp437.hpp"
 #include "screen/surface.hpp"
 

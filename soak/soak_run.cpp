@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "lesson/scripted_run.hpp"
-#include "lesson/start_up.hpp"
+#include "program/scripted_run.hpp"
+#include "program/start_up.hpp"
 #include "screen/cp437.hpp"
 #include "screen/line_input.hpp"
 #include "screen/numbers.hpp"

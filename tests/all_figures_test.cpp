@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 

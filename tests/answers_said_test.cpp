@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "lesson/pronunciation.hpp"
-#include "lesson/read_aloud.hpp"
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "screen/cp437.hpp"
 #include "support/screen_checks.hpp"
+#include "voice/pronunciation.hpp"
+#include "voice/read_aloud.hpp"
 
 namespace pelixar {
 namespace {
@@ -239,7 +239,9 @@ std::vector<std::string> check_question(const std::string& keys, const ScriptedR
 TEST(AnswersSaid, EveryNearMissJudgedWrongSoundsUnlikeEveryRightAnswer)
 {
     for (const int exercise : {1, 5, 6}) {
-        std::string keys = "\n" + std::to_string(exercise) + "\nn\n";
+        std::string keys = "\n";
+        keys += std::to_string(exercise);
+        keys += "\nn\n";
         int questions = 0;
         int checked = 0;
         for (int step = 0; step < 1000; ++step) {

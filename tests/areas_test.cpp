@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "support/board_pieces.hpp"
 #include "support/key_scripts.hpp"
 #include "support/run_checks.hpp"

@@ -10,7 +10,7 @@
 
 #include "exercises/coloured_figures.hpp"
 #include "exercises/exercises.hpp"
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "support/key_scripts.hpp"
 #include "support/run_checks.hpp"
 #include "support/screen_checks.hpp"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "support/board_pieces.hpp"
 #include "support/key_scripts.hpp"
 #include "support/run_checks.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "screen/numbers.hpp"
 #include "support/board_pieces.hpp"
 #include "support/key_scripts.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "screen/line_input.hpp"
 #include "screen/surface.hpp"
 #include "support/screen_checks.hpp"

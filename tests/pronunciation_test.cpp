@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lesson/pronunciation.hpp"
 #include "screen/cp437.hpp"
+#include "voice/pronunciation.hpp"
 
 namespace pelixar {
 namespace {

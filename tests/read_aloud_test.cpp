@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "lesson/read_aloud.hpp"
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "support/key_scripts.hpp"
 #include "support/screen_checks.hpp"
+#include "voice/read_aloud.hpp"
 
 namespace pelixar {
 namespace {

@@ -23,7 +23,7 @@
 #include <string>
 #include <string_view>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 
 namespace pelixar {
 namespace {

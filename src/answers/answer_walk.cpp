@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "screen/cp437.hpp"
 #include "screen/numbers.hpp"
 

@@ -35,7 +35,7 @@
 #include "app/command_line.hpp"
 #include "app/output_file.hpp"
 #include "app/script_input.hpp"
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 #include "screen/png_writer.hpp"
 #include "screen/print_palette.hpp"
 #include "screen/unseen_characters.hpp"

@@ -39,14 +39,14 @@
 
 #include "app/command_line.hpp"
 #include "app/usb_page.hpp"
-#include "frontend/input_model.hpp"
-#include "frontend/sdl_message_box.hpp"
-#include "frontend/sdl_voice.hpp"
-#include "frontend/sdl_window.hpp"
 #include "lesson/lesson.hpp"
-#include "lesson/read_aloud.hpp"
-#include "lesson/start_up.hpp"
+#include "program/start_up.hpp"
 #include "screen/cp437.hpp"
+#include "view/input_model.hpp"
+#include "voice/read_aloud.hpp"
+#include "window/sdl_message_box.hpp"
+#include "window/sdl_voice.hpp"
+#include "window/sdl_window.hpp"
 
 namespace {
 

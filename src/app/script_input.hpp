@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 
 namespace pelixar {
 

@@ -1,4 +1,4 @@
-// The page's input model (frontend/input_model.hpp): one for the page's whole
+// The page's input model (view/input_model.hpp): one for the page's whole
 // life, fed by the page script through the functions of page_input.cpp and
 // read by the page's keyboard, which takes the lesson's keys from its queue.
 #pragma once
@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "frontend/input_model.hpp"
+#include "view/input_model.hpp"
 
 namespace pelixar {
 

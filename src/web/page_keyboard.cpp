@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "frontend/argb_image.hpp"
 #include "screen/palette.hpp"
 #include "screen/surface.hpp"
+#include "view/argb_image.hpp"
 #include "web/page_input.hpp"
 
 // The page's host object is given to the module as Module.pelixarHost.

@@ -12,8 +12,8 @@
 
 #include "lesson/author_text.hpp"
 #include "lesson/lesson.hpp"
-#include "lesson/read_aloud.hpp"
-#include "lesson/start_up.hpp"
+#include "program/start_up.hpp"
+#include "voice/read_aloud.hpp"
 #include "web/page_input.hpp"
 #include "web/page_keyboard.hpp"
 #include "web/page_reader.hpp"

@@ -1,11 +1,11 @@
 // What the page asks of the key panel: its description and its layout at the
-// page's size, both as JSON texts (frontend/key_panel.hpp), so that the page
+// page's size, both as JSON texts (view/key_panel.hpp), so that the page
 // shows the same keys, sending the same bytes, where the same rules put them
 // as the window does. Each answer stays valid until the next call.
 
 #include <emscripten/emscripten.h>
 
-#include "frontend/key_panel.hpp"
+#include "view/key_panel.hpp"
 #include "web/page_answer.hpp"
 #include "web/page_input.hpp"
 

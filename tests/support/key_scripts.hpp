@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "lesson/scripted_run.hpp"
+#include "program/scripted_run.hpp"
 
 namespace pelixar::test_support {
 

@@ -24,9 +24,9 @@
 #include <optional>
 #include <string_view>
 
-#include "frontend/key_panel.hpp"
-#include "frontend/panel_image.hpp"
 #include "ppm_image.hpp"
+#include "view/key_panel.hpp"
+#include "view/panel_image.hpp"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include <string_view>
 #include <vector>
 
-#include "frontend/view_layout.hpp"
 #include "ppm_image.hpp"
 #include "screen/palette.hpp"
 #include "screen/surface.hpp"
+#include "view/view_layout.hpp"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "frontend/argb_image.hpp"
-#include "frontend/key_panel.hpp"
-#include "frontend/panel_image.hpp"
-#include "frontend/view_layout.hpp"
 #include "screen/palette.hpp"
 #include "screen/surface.hpp"
+#include "view/argb_image.hpp"
+#include "view/key_panel.hpp"
+#include "view/panel_image.hpp"
+#include "view/view_layout.hpp"
 
 namespace pelixar {
 namespace {
