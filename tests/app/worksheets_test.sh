@@ -198,6 +198,15 @@ done
 ! pdftotext "$out/plain.pdf" - | grep -q 'CLASSE 4B' || fail "a class name without --autore"
 [ "$(pdfinfo "$out/plain.pdf" | sed -n 's/^Pages: *//p')" = "$pages" ] || fail "--worksheets makes other pages"
 
+# One exercise alone: its pages and its answers, nothing of the others.
+"$headless" --schede "$out/angles.pdf" --esercizio 5 </dev/null || fail "--schede with --esercizio 5 exits with $?"
+pdftotext -layout "$out/angles.pdf" "$out/angles.txt"
+alone=$(grep -oE '^[[:space:]]*([1-6]\. [A-Z][a-z]+|Soluzioni)' "$out/angles.txt" | tr -d ' \f' | sort -u |
+    tr '\n' ',')
+[ "$alone" = "5.Angoli,Soluzioni," ] || fail "the worksheets of exercise 5 alone have the titles $alone"
+grep -qE '^ *Angolo 22 +O +\(vale anche o\) +135°$' "$out/angles.txt" || fail "exercise 5 alone has not its answers"
+! grep -qE 'FIGURA|64|ABCD' "$out/angles.txt" || fail "exercise 5 alone has the questions of another exercise"
+
 # A refused class name makes no worksheets.
 "$headless" --schede "$out/refused.pdf" --autore "5 €" </dev/null 2>/dev/null
 [ $? -eq 2 ] || fail "a refused --autore does not exit 2"
