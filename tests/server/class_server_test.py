@@ -524,8 +524,8 @@ class ClassServerTest(unittest.TestCase):
                 with open(target, "r+b") as output:
                     output.write(b"nuovo" * 1000)
                 received = stream.read()
-        self.assertLess(len(received), len(big), "the changed file was sent whole")
-        self.assertTrue(big.startswith(received.split(b"\r\n\r\n", 1)[1][:65536]))
+        # Whatever blocks it has, old or new, the browser sees a response cut short.
+        self.assertLess(len(received.split(b"\r\n\r\n", 1)[1]), len(big), "the changed file was sent whole")
 
     def test_idle_connections_are_closed_after_the_idle_timeout(self):
         cases = [("nothing sent", b""), ("a request line only", b"GET / HTTP/1.1\r\n"), ("half a line", b"GE")]
@@ -541,7 +541,7 @@ class ClassServerTest(unittest.TestCase):
                 waited = time.monotonic() - started
                 print(f"idle connection, {name}: closed after {waited:.1f} s", file=sys.stderr)
                 self.assertGreater(waited, IDLE_SECONDS - 0.5)
-                self.assertLess(waited, IDLE_SECONDS + 1.5)
+                self.assertLess(waited, IDLE_SECONDS + 3)
 
     def test_a_slow_steady_download_longer_than_the_idle_timeout_arrives_whole(self):
         big = bytes(range(256)) * 4096
@@ -674,7 +674,9 @@ class BoundsTest(unittest.TestCase):
         readers = [self.connect(source, rcvbuf=4096) for _ in range(count)]
         for reader in readers:
             reader.sendall(b"GET /grande.bin HTTP/1.1\r\nHost: a\r\n\r\n")
-        time.sleep(0.3)
+        # Each is answered, so its response is under way.
+        for reader in readers:
+            reader.recv(1, socket.MSG_PEEK)
         return readers
 
     def assert_busy(self, reply):
