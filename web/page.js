@@ -145,8 +145,8 @@
             return;
         }
         wakeTimer = setTimeout(() => {
-            input("voice_speaking", voiceSpeaking(), performance.now());
-            input("wake", performance.now());
+            input(core._pelixar_input_voice_speaking(voiceSpeaking(), performance.now()));
+            input(core._pelixar_input_wake(performance.now()));
             draw();
         }, Math.max(0, time - performance.now()));
     }
@@ -164,9 +164,10 @@
         });
     }
 
-    // Hands an event to the input model and does what its answer says.
-    function input(name, ...values) {
-        const answer = JSON.parse(core.UTF8ToString(core[`_pelixar_input_${name}`](...values)));
+    // Does what the input model's answer to an event says: the JSON text at
+    // answerText, which the model's function for the event returned.
+    function input(answerText) {
+        const answer = JSON.parse(core.UTF8ToString(answerText));
         if (answer.fullScreen) {
             toggleFullScreen();
         }
@@ -241,7 +242,7 @@
         voice.userActed();
         const { altKey, shiftKey, repeat } = event;
         const time = performance.now();
-        const answer = deliver(() => input("key_down", keyNumber(event), altKey, shiftKey, repeat, time));
+        const answer = deliver(() => input(core._pelixar_input_key_down(keyNumber(event), altKey, shiftKey, repeat, time)));
         // Other keys type into the text field, whose input events bring the
         // text: a key that types a character takes the focus there from a
         // ringed row or key.
@@ -254,7 +255,7 @@
 
     function onKeyUp(event) {
         const time = performance.now();
-        if (deliver(() => input("key_up", keyNumber(event), time))?.taken) {
+        if (deliver(() => input(core._pelixar_input_key_up(keyNumber(event), time)))?.taken) {
             event.preventDefault();
         }
     }
@@ -268,7 +269,7 @@
         const text = pelixarScreenReader.typedText();
         const time = performance.now();
         for (const character of text) {
-            deliver(() => input("character", character.codePointAt(0), time));
+            deliver(() => input(core._pelixar_input_character(character.codePointAt(0), time)));
         }
     }
 
@@ -290,7 +291,7 @@
         const [x, y] = stagePoint(event);
         const touch = event.pointerType !== "mouse";
         const time = performance.now();
-        const answer = deliver(() => input("pointer_down", x, y, touch, time));
+        const answer = deliver(() => input(core._pelixar_input_pointer_down(x, y, touch, time)));
         pointerOnKey = Boolean(answer?.taken && event.target.closest?.(".key"));
         placeFocus();
     }
@@ -310,13 +311,13 @@
     function onPointerMove(event) {
         if (core !== null && page.status === "running") {
             const [x, y] = stagePoint(event);
-            input("pointer_move", x, y, performance.now());
+            input(core._pelixar_input_pointer_move(x, y, performance.now()));
         }
     }
 
     function onPointerUp() {
         if (core !== null && page.status === "running") {
-            input("pointer_up", performance.now());
+            input(core._pelixar_input_pointer_up(performance.now()));
         }
     }
 
@@ -502,7 +503,7 @@
                     pointerOnKey = false;
                     return;
                 }
-                input("panel_key", index, performance.now());
+                input(core._pelixar_input_panel_key(index, performance.now()));
             });
             panel.append(button);
             return button;
@@ -560,7 +561,7 @@
     window.visualViewport?.addEventListener("resize", layOut);
     window.addEventListener("blur", () => {
         const time = performance.now();
-        deliver(() => input("focus_lost", time));
+        deliver(() => input(core._pelixar_input_focus_lost(time)));
     });
     restart.addEventListener("click", () => {
         if (page.status === "ended") {
@@ -595,12 +596,13 @@
             makePanel();
             const step = Number.parseInt(settings.get("passo") ?? "", 10);
             input(
-                "start",
-                settings.get("scansione") === "1",
-                Number.isNaN(step) ? -1 : step,
-                !window.matchMedia("(prefers-reduced-motion: reduce)").matches,
-                window.matchMedia("(pointer: coarse)").matches,
-                performance.now(),
+                core._pelixar_input_start(
+                    settings.get("scansione") === "1",
+                    Number.isNaN(step) ? -1 : step,
+                    !window.matchMedia("(prefers-reduced-motion: reduce)").matches,
+                    window.matchMedia("(pointer: coarse)").matches,
+                    performance.now(),
+                ),
             );
             run();
         }, fail);
