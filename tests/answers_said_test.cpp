@@ -239,7 +239,9 @@ std::vector<std::string> check_question(const std::string& keys, const ScriptedR
 TEST(AnswersSaid, EveryNearMissJudgedWrongSoundsUnlikeEveryRightAnswer)
 {
     for (const int exercise : {1, 5, 6}) {
-        std::string keys = "\n" + std::to_string(exercise) + "\nn\n";
+        std::string keys = "\n";
+        keys += std::to_string(exercise);
+        keys += "\nn\n";
         int questions = 0;
         int checked = 0;
         for (int step = 0; step < 1000; ++step) {

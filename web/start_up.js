@@ -14,6 +14,11 @@
 // - Any error before the title screen is shown, thrown at once or later (in a
 //   promise's callback, or a promise rejected with no one to catch it), ends on
 //   the page's "non si è potuto avviare" screen instead of a blank page.
+// - What the browser may refuse (a service worker, speech synthesis, media
+//   queries, the visual viewport, caches and storage, which throw where a
+//   browser forbids them, as one that deletes a site's data on closing does)
+//   is asked through guarded(): a refusal is a warning in the console, and the
+//   lesson goes on without it.
 "use strict";
 
 const pelixarStartUp = (() => {
@@ -103,8 +108,18 @@ const pelixarStartUp = (() => {
         console.error("pelixar:", error);
     }
 
+    // What call() gives, or `otherwise` when the browser refuses it (it throws).
+    function guarded(what, call, otherwise = undefined) {
+        try {
+            return call();
+        } catch (error) {
+            console.warn(`pelixar: ${what}: ${error}`);
+            return otherwise;
+        }
+    }
+
     window.addEventListener("error", (event) => failed(event.error ?? event.message));
     window.addEventListener("unhandledrejection", (event) => failed(event.reason));
 
-    return { settings, authorText };
+    return { settings, authorText, guarded };
 })();

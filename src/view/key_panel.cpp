@@ -497,7 +497,10 @@ std::string view_layout_json(const ViewLayout& layout)
         for (std::size_t r = 0; r < rows.size(); ++r) {
             out += r == 0 ? "[" : ",[";
             for (std::size_t i = 0; i < rows[r].size(); ++i) {
-                out += (i == 0 ? "" : ",") + std::to_string(rows[r][i].key);
+                if (i != 0) {
+                    out += ',';
+                }
+                out += std::to_string(rows[r][i].key);
             }
             out += ']';
         }

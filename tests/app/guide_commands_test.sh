@@ -56,13 +56,14 @@ run_line() {
 }
 
 # --- The package list of the su -c line.
-# shellcheck source=scripts/lib/packages.sh
+# shellcheck source=../../scripts/lib/packages.sh
 source "$packages_sh"
 if su_line=$(guide_line "^su -c 'apt-get install [a-z]"); then
     listed=$(sed -E "s/^su -c 'apt-get install (.*)'$/\1/" <<<"$su_line")
     [ "$listed" = "${package_packages[*]}" ] ||
         fail "the guide's su -c line installs"$'\n'"  $listed"$'\n'"and scripts/package"$'\n'"  ${package_packages[*]}"
 fi
+# The guide's own line, with its "${...}", is looked for as it is written.
 # shellcheck disable=SC2016
 grep -q 'ensure_packages "${package_packages\[@\]}"' "$(dirname "$packages_sh")/../package" ||
     fail "scripts/package does not install package_packages"
@@ -87,6 +88,8 @@ moved() {
     sed -e 's/^sudo //' -e "s|/usr/local/share/applications|$work/usr/local/share/applications|g" \
         -e "s|/usr/share/applications|$system|g" -e "s|~/|$work/home/|g" <<<"$1"
 }
+# The guide writes "~/" and the line is looked for as it is written there.
+# shellcheck disable=SC2088
 for copy in "/usr/local/share/applications" "~/.local/share/applications"; do
     for step in "^(sudo )?mkdir -p $copy\$" "^(sudo )?cp /usr/share/applications/pelixar.desktop $copy/\$" \
         "^(sudo )?sed -i .* $copy/pelixar.desktop\$"; do

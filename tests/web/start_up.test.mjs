@@ -2,9 +2,10 @@
 // (with the class server's policy as well) and from a file; the settings
 // written into the page and the address's own; a refused ?autore=, which
 // leaves the build's line with a notice; and an error during start-up, which
-// ends on the failure screen.
+// ends on the failure screen; a browser that refuses what the page asks of
+// it, which leaves the lesson running.
 import assert from "node:assert/strict";
-import { cp, readFile, writeFile } from "node:fs/promises";
+import { readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
@@ -185,5 +186,83 @@ for (const { name, arrange } of startUpFaults) {
         assert.equal(await page.locator("#screen").isVisible(), false);
         assert.ok(seen.errors.some((text) => text.startsWith("pelixar:")), seen.errors.join("\n"));
         await context.close();
+    });
+}
+
+// What a browser may refuse while the page starts: each call throws (as
+// Firefox's do where it deletes a site's data on closing, or where storage is
+// forbidden) or is missing, and the lesson still shows its title and its menu.
+const refusals = {
+    "the service worker's registration throws": () => {
+        ServiceWorkerContainer.prototype.register = () => {
+            throw new DOMException("The operation is insecure.", "SecurityError");
+        };
+    },
+    "navigator.serviceWorker throws": () => {
+        Object.defineProperty(Navigator.prototype, "serviceWorker", {
+            get() {
+                throw new DOMException("The operation is insecure.", "SecurityError");
+            },
+        });
+    },
+    "there is no service worker": () => {
+        delete Navigator.prototype.serviceWorker;
+    },
+    "speech synthesis throws, with the voice asked for": () => {
+        Object.defineProperty(window, "speechSynthesis", {
+            get() {
+                throw new DOMException("refused", "NotAllowedError");
+            },
+        });
+    },
+    "speech synthesis throws when it speaks, with the voice asked for": () => {
+        for (const name of ["speak", "cancel", "getVoices"]) {
+            window.SpeechSynthesis.prototype[name] = () => {
+                throw new DOMException("refused", "NotAllowedError");
+            };
+        }
+    },
+    "matchMedia throws": () => {
+        window.matchMedia = () => {
+            throw new TypeError("refused");
+        };
+    },
+    "visualViewport throws": () => {
+        Object.defineProperty(window, "visualViewport", {
+            get() {
+                throw new DOMException("refused", "SecurityError");
+            },
+        });
+    },
+    "caches and storage throw": () => {
+        for (const name of ["caches", "localStorage", "sessionStorage", "indexedDB"]) {
+            Object.defineProperty(window, name, {
+                get() {
+                    throw new DOMException("The operation is insecure.", "SecurityError");
+                },
+            });
+        }
+    },
+};
+
+for (const [name, refuse] of Object.entries(refusals)) {
+    test(`when ${name}, the lesson starts and shows its menu`, async () => {
+        // The service worker is allowed here, so that its registration is really asked for.
+        const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
+        const page = await context.newPage();
+        const seen = watchConsole(page);
+        try {
+            await page.addInitScript(refuse);
+            await page.goto(`${harness.siteUrl}?voce=1`);
+            await waitUntilIdle(page);
+            await assertCanvasShows(page, harness.scratch, "");
+            await typeKeys(page, "\n");
+            await assertCanvasShows(page, harness.scratch, "\n");
+            assert.equal((await pageState(page)).status, "running");
+            assert.equal(await page.locator("#failed").isVisible(), false);
+            assert.deepEqual(seen.errors, []);
+        } finally {
+            await context.close();
+        }
     });
 }
