@@ -28,7 +28,6 @@
 (() => {
     const surfaceWidth = 320;
     const surfaceHeight = 200;
-    const cellSize = 8;
     // Keys of at least 44 CSS pixels, a finger's width, 4 pixels apart; on a
     // phone upright they narrow down to 34 across, as its own keyboard's do.
     const minKey = 44;
@@ -86,6 +85,7 @@
     let shifted = false;
     let keysWaiter = null;
     let cursorColour = "#ffffff";
+    let cursorBar = null; // the box the core draws the typing cursor in
     let wakeTimer = null;
     // A pointer pressed a key: the click that follows is the same press.
     let pointerOnKey = false;
@@ -104,7 +104,8 @@
             data[4 * i + 2] = colour[2];
             data[4 * i + 3] = 255;
         }
-        cursorColour = cssColour(frame.palette[3]);
+        cursorBar = frame.cursorBar;
+        cursorColour = cssColour(cursorBar.colour);
         // The page around the surface shows the background colour.
         document.documentElement.style.backgroundColor = cssColour(frame.palette[0]);
         page.cursor = frame.cursor;
@@ -152,10 +153,9 @@
             return;
         }
         const now = performance.now();
-        if (core._pelixar_input_cursor_lit(now)) {
-            const { row, column } = page.cursor;
+        if (cursorBar !== null && core._pelixar_input_cursor_lit(now)) {
             context.fillStyle = cursorColour;
-            context.fillRect((column - 1) * cellSize, row * cellSize - 2, cellSize, 2);
+            context.fillRect(cursorBar.x, cursorBar.y, cursorBar.width, cursorBar.height);
         }
         wakeAt(core._pelixar_input_next_wake(now));
     }
@@ -614,15 +614,15 @@
             core = instance;
             keyNames = JSON.parse(core.UTF8ToString(core._pelixar_input_key_names()));
             makePanel();
-            const step = Number.parseInt(settings.get("passo") ?? "", 10);
+            // The core reads the step's text by its own rule.
             input(
-                core._pelixar_input_start(
+                core.ccall("pelixar_input_start", "number", ["number", "string", "number", "number", "number"], [
                     settings.get("scansione") === "1",
-                    Number.isNaN(step) ? -1 : step,
+                    settings.get("passo"),
                     !mediaMatches("(prefers-reduced-motion: reduce)", false),
                     mediaMatches("(pointer: coarse)", false),
                     performance.now(),
-                ),
+                ]),
             );
             run();
         }, fail);
