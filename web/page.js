@@ -538,7 +538,13 @@
         showOnly(canvas);
         layOut();
         placeFocus();
-        const finished = core.ccall("pelixar_run", null, ["string"], [pelixarStartUp.authorText(core)], { async: true });
+        const finished = core.ccall(
+            "pelixar_run",
+            null,
+            ["string", "number"],
+            [pelixarStartUp.authorText(core), pelixarStartUp.exerciseNumber(core)],
+            { async: true },
+        );
         // The run now waits for its first key: what came while the lesson
         // loaded goes to the model, in order.
         const early = earlyEvents;

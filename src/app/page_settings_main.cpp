@@ -1,5 +1,5 @@
-// pelixar-page-settings PAGE [autore=TEXT] [voce=1] [scansione=1] [passo=MS]
-//                            [velocita=N]
+// pelixar-page-settings PAGE [autore=TEXT] [esercizio=N] [voce=1] [scansione=1]
+//                            [passo=MS] [velocita=N]
 // Sets the settings a built one-file page starts with, as `pelixar --pagina`
 // does (server/page_settings.hpp, the one writer of them): only the settings
 // meta's content changes, emptied with no setting. The page is replaced whole
@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/output_file.hpp"
+#include "program/start_at.hpp"
 #include "server/page_settings.hpp"
 #include "view/input_model.hpp"
 #include "voice/voice_settings.hpp"
@@ -31,6 +32,9 @@ bool take_setting(pelixar::PageSettings& settings, std::string_view pair)
     const std::string_view value = pair.substr(equals + 1);
     if (key == "autore") {
         settings.author_text = std::string(value);
+    } else if (key == "esercizio") {
+        settings.exercise = pelixar::exercise_named(value);
+        return settings.exercise.has_value();
     } else if (key == "voce" || key == "scansione") {
         (key == "voce" ? settings.voice : settings.scanning) = value == "1";
         return value == "1";

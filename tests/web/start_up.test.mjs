@@ -1,9 +1,11 @@
 // The page's start in headless Chromium: its Content-Security-Policy, served
 // (with the class server's policy as well) and from a file; the settings
 // written into the page and the address's own; a refused ?autore=, which
-// leaves the build's line with a notice; and an error during start-up, which
-// ends on the failure screen; a browser that refuses what the page asks of
-// it, which leaves the lesson running.
+// leaves the build's line with a notice; ?esercizio=N, which starts where
+// Enter, N and Enter lead, and a refused one, which keeps to the title with a
+// notice; an error during start-up, which ends on the failure screen; a
+// browser that refuses what the page asks of it, which leaves the lesson
+// running.
 import assert from "node:assert/strict";
 import { readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
@@ -16,6 +18,7 @@ import {
     browserForFile,
     canvasPixels,
     headlessPixels,
+    headlessUtterances,
     intoAreas,
     pageState,
     siteDir,
@@ -142,6 +145,61 @@ for (const [where, name, query, why] of refusedNames) {
         await typeKeys(page, "\n");
         assert.equal(await notice.isVisible(), false);
         await assertCanvasShows(page, harness.scratch, "\n");
+        await context.close();
+    });
+}
+
+// ?esercizio=N: the first picture is that of the keys Enter, N and Enter, and
+// the live region holds only what the demo question says.
+for (const exercise of [1, 2, 3, 4, 5, 6]) {
+    test(`?esercizio=${exercise} starts at the demo question of exercise ${exercise}`, async () => {
+        const { context, page, seen } = await newPage();
+        await page.goto(harness.siteUrl + `?esercizio=${exercise}`);
+        await waitUntilIdle(page);
+        const keys = `\n${exercise}\n`;
+        await assertCanvasShows(page, harness.scratch, keys);
+        assert.equal((await pageState(page)).frames, 1);
+        const said = await page.locator('[role="log"][aria-live="polite"] p').allInnerTexts();
+        assert.deepEqual(said, headlessUtterances(keys).slice(-1));
+        assert.equal(await page.getByRole("alert").isVisible(), false);
+        assert.deepEqual(ownWarnings(seen), []);
+        await context.close();
+    });
+}
+
+test("the exercise written into the one-file page is where a double click starts; * leads to the menu", async () => {
+    const copy = path.join(harness.scratch, "lesson.html");
+    const original = await readFile(path.join(siteDir, "pelixar.html"), "utf8");
+    await writeFile(copy, original.replace('<meta name="pelixar-settings" content="">',
+        '<meta name="pelixar-settings" content="esercizio=5">'));
+    const { context, page } = await newPage();
+    await page.goto(pathToFileURL(copy).href);
+    await waitUntilIdle(page);
+    await assertCanvasShows(page, harness.scratch, "\n5\n");
+    await typeKeys(page, "*\n");
+    await assertCanvasShows(page, harness.scratch, "\n5\n*\n");
+    await context.close();
+});
+
+// A text that names no exercise keeps the page to the title, with a notice
+// (under the author line's when both are refused) and a warning.
+for (const query of ["?esercizio=0", "?esercizio=7", "?esercizio=x", "?esercizio=9&autore=5%20%E2%82%AC"]) {
+    test(`${query} keeps the page to the title with a notice`, async () => {
+        const { context, page, seen } = await newPage();
+        await page.goto(harness.siteUrl + query);
+        await waitUntilIdle(page);
+        await assertCanvasShows(page, harness.scratch, "");
+        const notice = page.getByRole("alert");
+        assert.equal(await notice.isVisible(), true);
+        const lines = (await notice.innerText()).split("\n");
+        assert.equal(
+            lines.at(-1),
+            "L'esercizio dato alla pagina non si può usare (ci vuole un numero da 1 a 6): la pagina parte dal titolo.",
+        );
+        assert.equal(lines.length, query.includes("autore") ? 2 : 1);
+        assert.ok(ownWarnings(seen).includes("pelixar: ?esercizio= vuole il numero di un esercizio, da 1 a 6"));
+        await typeKeys(page, "\n");
+        assert.equal(await notice.isVisible(), false);
         await context.close();
     });
 }
