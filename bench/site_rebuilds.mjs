@@ -28,16 +28,22 @@ const wantedLoads = Number(process.argv[2] ?? 100);
 const wantedRebuilds = Number(process.argv[3] ?? 5);
 const defaultAuthorLine = "GRUPPO PELIXAR";
 
+// Runs the command quietly; what it wrote is shown when it fails.
 function run(command, args) {
     return new Promise((resolve, reject) => {
-        const child = spawn(command, args, { cwd: root, stdio: ["ignore", "ignore", "inherit"] });
-        child.once("exit", (status) => (status === 0 ? resolve() : reject(new Error(`${command} ${args.join(" ")}: ${status}`))));
+        const child = spawn(command, args, { cwd: root, stdio: ["ignore", "pipe", "pipe"] });
+        let output = "";
+        child.stdout.on("data", (data) => (output += data));
+        child.stderr.on("data", (data) => (output += data));
+        child.once("exit", (status) =>
+            status === 0 ? resolve() : reject(new Error(`${command} ${args.join(" ")}: ${status}\n${output}`)),
+        );
     });
 }
 
 async function rebuild(authorLine) {
-    await run("cmake", ["-S", ".", "-B", buildFolder, `-DPELIXAR_AUTHOR_LINE=${authorLine}`]);
-    await run("cmake", ["--build", buildFolder, "-j", "4"]);
+    await run("cmake", ["--preset", "web", `-DPELIXAR_AUTHOR_LINE=${authorLine}`]);
+    await run("cmake", ["--build", "--preset", "web", "-j", "4"]);
 }
 
 // One load: null when it passed, else why it failed; the build it saw.
@@ -85,7 +91,11 @@ async function main() {
     }
     const server = await serve(site);
     const url = `http://127.0.0.1:${server.address().port}/`;
+    const executablePath = ["chromium", "chromium-browser"]
+        .flatMap((name) => (process.env.PATH ?? "").split(path.delimiter).map((folder) => path.join(folder, name)))
+        .find((candidate) => existsSync(candidate));
     const browser = await chromium.launch({
+        executablePath,
         headless: true,
         args: ["--disable-gpu", "--no-first-run", ...(process.getuid?.() === 0 ? ["--no-sandbox"] : [])],
     });
