@@ -56,6 +56,7 @@
 #include "screen/cp437.hpp"
 #include "view/input_model.hpp"
 #include "voice/read_aloud.hpp"
+#include "voice/voice_settings.hpp"
 #include "window/sdl_message_box.hpp"
 #include "window/sdl_voice.hpp"
 #include "window/sdl_window.hpp"
@@ -108,7 +109,7 @@ struct Options {
     std::optional<std::string> author_line;  // code page 437
     std::optional<int> exercise;             // --esercizio
     bool voice = false;
-    double voice_speed = pelixar::usual_voice_speed;
+    double voice_speed = pelixar::usual_speed;
     std::optional<std::string> page_folder;          // --pagina
     bool scanning = false;                           // --scansione, in the window or inside the page
     int scan_step_ms = pelixar::usual_scan_step_ms;  // --passo
@@ -119,9 +120,6 @@ struct Options {
 };
 
 using pelixar::Refusal;
-
-static_assert(pelixar::speed_range.slowest == pelixar::slowest_voice_speed &&
-              pelixar::speed_range.fastest == pelixar::fastest_voice_speed);
 
 // Each option in the order --help lists it.
 constexpr pelixar::CommandOption<Options> options_table[] = {

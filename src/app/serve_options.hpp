@@ -13,22 +13,18 @@
 #include "screen/cp437.hpp"
 #include "server/serve_command.hpp"
 #include "view/input_model.hpp"
+#include "voice/voice_settings.hpp"
 
 namespace pelixar {
 
-// The voice's pace as the window's voice and the page's take it.
-inline constexpr double slowest_voice_speed = 0.5;
-inline constexpr double fastest_voice_speed = 1.5;
-inline constexpr double usual_voice_speed = 1.0;
+// The scanning step when none is chosen, the window's and the page's.
 inline constexpr int usual_scan_step_ms = 1200;
 
 // --velocita: a factor of the voice's pace, with a point or a comma.
 template <typename Settings> Refusal set_voice_speed(Settings& settings, std::string_view value)
 {
-    std::string number(value);
-    std::replace(number.begin(), number.end(), ',', '.');
-    const std::optional<double> speed = number_in<double>(number);
-    if (!speed || !(*speed >= slowest_voice_speed) || !(*speed <= fastest_voice_speed)) {
+    const std::optional<double> speed = voice_speed_in(value);
+    if (!speed) {
         return "--velocita vuole un numero da 0.5 a 1.5";
     }
     settings.voice_speed = *speed;
@@ -37,8 +33,8 @@ template <typename Settings> Refusal set_voice_speed(Settings& settings, std::st
 
 template <typename Settings> Refusal set_scan_step(Settings& settings, std::string_view value)
 {
-    const std::optional<long long> ms = number_in<long long>(value);
-    if (!ms || !valid_scan_step(*ms)) {
+    const std::optional<InputTime> ms = scan_step_in(value);
+    if (!ms) {
         return "--passo vuole un numero intero di millisecondi da 300 a 20000";
     }
     settings.scan_step_ms = static_cast<int>(*ms);
@@ -96,7 +92,7 @@ template <typename Settings> PageSettings page_settings_of(const Settings& setti
     if (settings.scan_step_ms != usual_scan_step_ms) {
         page.scan_step_ms = settings.scan_step_ms;
     }
-    if (settings.voice_speed != usual_voice_speed) {
+    if (settings.voice_speed != usual_speed) {
         page.voice_speed = settings.voice_speed;
     }
     return page;

@@ -25,7 +25,6 @@ namespace pelixar {
 
 namespace {
 
-constexpr const char* switched_on_words = "voce attiva";
 // Words a minute at speed 1: a little slower than the synthesiser's own pace,
 // for young readers.
 constexpr int speaking_rate = 150;
@@ -433,7 +432,7 @@ void SdlVoice::switch_on()
         espeak_SetSynthCallback(Speaker::on_samples);
         speaker_ = std::make_unique<Speaker>(espeak_ng_GetSampleRate());
     }
-    speak(switched_on_words, true);
+    speak(std::string(switched_on_words), true);
 }
 
 void SdlVoice::switch_off()

@@ -36,19 +36,14 @@
 #include <optional>
 #include <string>
 
-namespace pelixar {
+#include "voice/voice_settings.hpp"
 
-// The voice's speed: a factor of its own pace, from the slowest to the fastest.
-struct SpeedRange {
-    double slowest;
-    double fastest;
-};
-inline constexpr SpeedRange speed_range{0.5, 1.5};
+namespace pelixar {
 
 class SdlVoice {
 public:
     // speed within speed_range.
-    explicit SdlVoice(double speed = 1.0);
+    explicit SdlVoice(double speed = usual_speed);
     SdlVoice(const SdlVoice&) = delete;
     SdlVoice& operator=(const SdlVoice&) = delete;
     ~SdlVoice();
