@@ -6,7 +6,8 @@
 Serves SITE (build-web/ as scripts/web writes it; without it, a site of the
 same files' sizes made here) and prints its figures beside their goals:
 - 100 pupils' browsers loading the whole site at once, each on a connection
-  of its own, taking gzip as a browser does: how long until the last is done;
+  of its own from an address of its own, taking gzip as a browser does: how
+  long until the last is done;
 - under each attack, for a few seconds, the slowest answer a normal client
   (from another address of the loopback) got, asking every 0.2 s: slowloris
   (headers sent a byte at a time), a slow body, slow readers (slowhttptest
@@ -126,11 +127,12 @@ class Failure(Exception):
     pass
 
 
-def load_site(port, files, results, start):
-    """One pupil's browser: every file in turn on one kept-open connection."""
+def load_site(port, files, results, start, pupil):
+    """One pupil's browser: every file in turn on one kept-open connection, from the
+    pupil's own address (a tablet of its own)."""
     start.wait()
     began = time.monotonic()
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30, source_address=(f"127.0.2.{1 + pupil}", 0))
     received = 0
     try:
         for path, expected in files.items():
@@ -152,7 +154,7 @@ def load_site(port, files, results, start):
 def whole_class(port, files):
     results = []
     start = threading.Barrier(PUPILS + 1)
-    pupils = [threading.Thread(target=load_site, args=(port, files, results, start)) for _ in range(PUPILS)]
+    pupils = [threading.Thread(target=load_site, args=(port, files, results, start, n)) for n in range(PUPILS)]
     for pupil in pupils:
         pupil.start()
     start.wait()

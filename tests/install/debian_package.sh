@@ -214,6 +214,19 @@ serve)
     page=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())' "$address")
     grep -qF '<meta name="pelixar-settings" content="autore=CLASSE%204B&amp;voce=1">' <<<"$page" ||
         fail "the page served from $address holds no settings"
+    # The installed site in a tablet's viewport: the title screen's magenta
+    # and cyan boxes show, drawn by the page's own WebAssembly.
+    if [ ${#site_option[@]} -eq 0 ] && command -v chromium >/dev/null; then
+        shot=$out/tablet.png
+        rm -f "$shot"
+        timeout 60 chromium --headless=new --no-sandbox --disable-gpu --window-size=800,1280 \
+            --virtual-time-budget=5000 --screenshot="$shot" "$address" >/dev/null 2>&1 || true
+        colours=$(convert "$shot" -format %c histogram:info:- 2>/dev/null || true)
+        for colour in '#FF55FF' '#55FFFF'; do
+            grep -q "$colour" <<<"$colours" ||
+                fail "the page served from the package shows no title screen ($colour) in a tablet's viewport; see $shot"
+        done
+    fi
     kill "$server"
     wait "$server" || fail "the server did not end cleanly at SIGTERM"
     ;;
