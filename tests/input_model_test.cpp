@@ -479,6 +479,25 @@ TEST(InputModelFocus, EnterAndSpacePressTheFocusedKeyEscapeAndTypingLeaveIt)
     EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::character('a')});
 }
 
+// A key that an assistive technology focuses, with no Tab, keeps the focus,
+// and Enter and Space press it; a key not shown cannot take it.
+TEST(InputModelFocus, AKeyFocusedByAnAssistiveTechnologyKeepsTheFocus)
+{
+    InputModel model;
+    model.show_panel(true, 0);
+    lay_out(model);
+    const InputAnswer moved = model.focus_moved_to(key_named("q"), 0);
+    EXPECT_TRUE(moved.focus);
+    EXPECT_EQ(model.focused(), key_named("q"));
+    EXPECT_FALSE(model.focus_moved_to(key_named("q"), 0).focus) << "already there";
+    EXPECT_TRUE(model.key_down(InputKey::enter, no_modifiers, false, 0).taken);
+    model.key_up(InputKey::enter, 0);
+    EXPECT_TRUE(model.key_down(InputKey::space, no_modifiers, false, 0).taken);
+    EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('q'), Key::character('q')}));
+    EXPECT_FALSE(model.focus_moved_to(-1, 0).focus);
+    EXPECT_EQ(model.focused(), key_named("q"));
+}
+
 // A model scanning its shown panel, laid out; its cursor steady, so that
 // only scanning wakes it.
 InputModel scanning_model(InputTime step)

@@ -32,7 +32,8 @@ const pelixarScreenReader = (() => {
     // A cell of the picture that holds no character (a line, a fill) is read
     // back as "▒"; for a screen reader it is a blank, not a run of shade signs.
     function showRows(text) {
-        const rows = text.split("\n").slice(0, 25).map((row) => row.replaceAll("\u2592", " ").trimEnd());
+        // The 25 rows, and the place a question points at as a row of its own.
+        const rows = text.split("\n").slice(0, 26).map((row) => row.replaceAll("\u2592", " ").trimEnd());
         while (screenText.children.length < rows.length) {
             screenText.append(document.createElement("p"));
         }

@@ -46,7 +46,7 @@ void ask_figure_names(Lesson& lesson)
         }
         select_piece(state, piece_numbered(figure.piece));
         label_figure(lesson);
-        ask_figure_name(lesson);
+        ask_figure_name_at(lesson, piece_place(piece_numbered(figure.piece)));
     }
 }
 

@@ -402,6 +402,18 @@ std::vector<int> InputModel::focus_order() const
     return order;
 }
 
+InputAnswer InputModel::focus_moved_to(int index, InputTime /*now*/)
+{
+    InputAnswer answer;
+    const std::vector<int> order = focus_order();
+    if (focus_ != index && std::find(order.begin(), order.end(), index) != order.end()) {
+        focus_ = index;
+        focus_due_ = FocusDue::none;
+        answer.focus = true;
+    }
+    return answer;
+}
+
 std::optional<int> InputModel::focused() const
 {
     return focus_;

@@ -154,6 +154,10 @@ public:
     InputAnswer press_panel_key(int index, InputTime now);
     // The frontend lost the keyboard's focus: a held Alt's release may never come.
     InputAnswer focus_lost(InputTime now);
+    // The keyboard's focus moved to key `index` of panel_keys() by other means
+    // than Tab (an assistive technology's own navigation): the key keeps it,
+    // and Enter and Space press it, as after Tab.
+    InputAnswer focus_moved_to(int index, InputTime now);
     // At next_wake or later: a held key's repeat.
     InputAnswer wake(InputTime now);
     // Shows or hides the panel as a frontend decides (a touch screen at start).
