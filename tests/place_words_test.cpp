@@ -37,7 +37,8 @@ std::vector<std::string> words_of(std::string text)
     std::istringstream in(text);
     std::vector<std::string> words;
     for (std::string word; in >> word;) {
-        std::transform(word.begin(), word.end(), word.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         words.push_back(word);
     }
     return words;
@@ -50,9 +51,9 @@ bool has_word(const std::vector<std::string>& words, const std::string& word)
 
 // Figure names, kinds of angle and measures, in every form the exercises
 // accept or say them.
-const std::vector<std::string> giveaways = {"triangolo", "quadrato", "romboide", "trapezio", "tri", "qu",
-                                            "trap",      "ro",       "retto",    "acuto",    "ottuso", "gradi",
-                                            "erre",      "o",        "90",       "45",       "135"};
+const std::vector<std::string> giveaways = {
+    "triangolo", "quadrato", "romboide", "trapezio", "tri", "qu", "trap", "ro", "retto",
+    "acuto",     "ottuso",   "gradi",    "erre",     "o",   "90", "45",   "135"};
 
 TEST(PlaceWords, EveryQuestionThatPointsAtThePictureSaysWhereWithoutItsAnswer)
 {
