@@ -1,5 +1,6 @@
 #include "view/zoomed_layout.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelixar {
@@ -36,9 +37,14 @@ ViewLayout lay_out_zoomed_view(int width, int height, PanelView view, int min_ke
     }
     const ViewLayout unzoomed =
         lay_out_view(scaled(width, zoom), scaled(height, zoom), view, min_key, gap, narrow_key);
+    // Scaled back, the picture's edges are rounded outwards, within the
+    // viewport, so that it is never a device pixel smaller than unzoomed.
     const double back = 1 / zoom;
-    const ShownRect picture{scaled(unzoomed.picture.x, back), scaled(unzoomed.picture.y, back),
-                            scaled(unzoomed.picture.width, back), scaled(unzoomed.picture.height, back)};
+    const int x = scaled(unzoomed.picture.x, back);
+    const int y = scaled(unzoomed.picture.y, back);
+    const auto outwards = [back](int size) { return static_cast<int>(std::ceil(size * back)); };
+    const ShownRect picture{x, y, std::min(outwards(unzoomed.picture.width), width - x),
+                            std::min(outwards(unzoomed.picture.height), height - y)};
     if (picture.width <= layout.picture.width) {
         return layout;
     }

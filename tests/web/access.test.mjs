@@ -117,8 +117,7 @@ for (const keysShown of [false, true]) {
             await page.waitForFunction((ratio) => window.devicePixelRatio === ratio, zoom);
             await page.waitForTimeout(100);
             const zoomed = await pictureOnScreen(page);
-            // Within the rounding of a CSS pixel.
-            assert.ok(zoomed > atFull - zoom, `at ${zoom * 100}% the picture is ${zoomed} pixels wide, at 100% ${atFull}`);
+            assert.ok(zoomed >= atFull, `at ${zoom * 100}% the picture is ${zoomed} pixels wide, at 100% ${atFull}`);
             if (keysShown) {
                 const overlapping = await page.evaluate(() => {
                     const picture = document.getElementById("screen").getBoundingClientRect();
