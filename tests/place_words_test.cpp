@@ -19,7 +19,8 @@ namespace {
 std::string said_at(const std::string& keys)
 {
     const std::vector<std::string> said =
-        run_script(keys_from_bytes(keys), {}, {.author_line = std::nullopt, .utterances = Utterances::kept})
+        run_script(keys_from_bytes(keys), {},
+                   {.author_line = std::nullopt, .utterances = Utterances::kept, .exercise = std::nullopt})
             .utterances;
     return said.empty() ? std::string() : said.back();
 }
