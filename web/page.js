@@ -557,7 +557,7 @@
             // model moves itself) keeps the focus: the model is told.
             button.addEventListener("focus", () => {
                 if (!placingFocus && !page.scanning && page.status === "running") {
-                    input("focus_moved", index, performance.now());
+                    input(core._pelixar_input_focus_moved(index, performance.now()));
                 }
             });
             button.addEventListener("click", () => {
