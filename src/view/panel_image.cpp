@@ -101,7 +101,8 @@ int label_scale(ShownRect key, std::size_t characters)
     return std::max(1, std::min(across, key.height / (2 * glyph_size)));
 }
 
-void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box, std::uint32_t* out)
+void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box, std::uint32_t* out,
+                 std::span<const std::string> answers)
 {
     const auto palette = surface_palette(look.background);
     const PanelState state = panel_state(layout, look);
@@ -117,7 +118,9 @@ void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box,
             face = palette[1];
         }
         fill(box, out, box, placed.rect, argb(face));
-        paint_label(box, out, placed.rect, panel_label(placed.key, state), argb(palette[0]));
+        const std::string_view label =
+            key.kind == PanelKeyKind::answer ? answer_label(key, answers) : panel_label(placed.key, state);
+        paint_label(box, out, placed.rect, label, argb(palette[0]));
     }
 }
 
