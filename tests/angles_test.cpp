@@ -58,7 +58,12 @@ void draw_rule_fan(Surface& screen, Point vertex, int first, int last, int colou
 
 std::string where(Point p)
 {
-    return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    std::string text = "(";
+    text += std::to_string(p.x);
+    text += ',';
+    text += std::to_string(p.y);
+    text += ')';
+    return text;
 }
 
 int differing_pixels(const Surface& a, const Surface& b, int x1, int y1, int x2, int y2)

@@ -93,8 +93,9 @@ TEST(AnswersSaid, TheLineTypedSoFarIsReadBack)
 // left out: they judge a number's value alone, and the echo says that value.
 ScriptedRun run(const std::string& keys)
 {
-    return run_script(keys_from_bytes(keys), {},
-                      {.author_line = std::nullopt, .utterances = Utterances::kept});
+    return run_script(
+        keys_from_bytes(keys), {},
+        {.author_line = std::nullopt, .utterances = Utterances::kept, .exercise = std::nullopt});
 }
 
 // The text with its ASCII letters in one case, the other bytes as they are.
@@ -239,7 +240,9 @@ std::vector<std::string> check_question(const std::string& keys, const ScriptedR
 TEST(AnswersSaid, EveryNearMissJudgedWrongSoundsUnlikeEveryRightAnswer)
 {
     for (const int exercise : {1, 5, 6}) {
-        std::string keys = "\n" + std::to_string(exercise) + "\nn\n";
+        std::string keys = "\n";
+        keys += std::to_string(exercise);
+        keys += "\nn\n";
         int questions = 0;
         int checked = 0;
         for (int step = 0; step < 1000; ++step) {

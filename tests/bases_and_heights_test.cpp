@@ -38,7 +38,12 @@ constexpr std::array<PieceQuestions, 7> questions = {{
 // height line's wait, the height.
 std::string right_piece(const BoardPiece& piece)
 {
-    return "\n" + std::to_string(piece.base) + "\n\n" + std::to_string(piece.height) + "\n";
+    std::string keys = "\n";
+    keys += std::to_string(piece.base);
+    keys += "\n\n";
+    keys += std::to_string(piece.height);
+    keys += '\n';
+    return keys;
 }
 
 // From the title to the base line's wait of piece `number`, the earlier

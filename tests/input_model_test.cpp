@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "view/key_panel.hpp"
@@ -769,6 +771,28 @@ TEST(InputModelScanning, TheStepIsASettingWithinBounds)
     EXPECT_EQ(scanning_model(300).next_wake(0), 300);
 }
 
+TEST(InputModelScanning, APageStepIsCheckedAsANumberBeforeItBecomesOne)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<double, std::optional<InputTime>>> cases = {
+        {300.0, 300},
+        {1200.9, 1200},
+        {20000.5, 20000},
+        {299.99, std::nullopt},
+        {20001.0, std::nullopt},
+        {-300.0, std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {infinity, std::nullopt},
+        {-infinity, std::nullopt},
+        {9.3e18, std::nullopt},   // past 2^63
+        {-9.3e18, std::nullopt},  // past -2^63
+        {1e308, std::nullopt},
+    };
+    for (const auto& [ms, step] : cases) {
+        EXPECT_EQ(scan_step_of(ms), step) << ms;
+    }
+}
+
 TEST(InputModelReadBack, F4AsksForTheLineTypedSoFar)
 {
     InputModel model;
@@ -815,6 +839,29 @@ TEST(InputModelBlink, WithReducedMotionTheCursorStaysLit)
         EXPECT_TRUE(model.cursor_lit(t)) << t;
     }
     EXPECT_EQ(model.next_wake(0), std::nullopt) << "nothing to wake for";
+}
+
+TEST(InputModelAnswer, AnswersMergeAndAreWrittenByTheNamesThePageReads)
+{
+    InputAnswer answer;
+    answer.taken = true;
+    answer.keys = 1;
+    answer.say = "riga 1";
+    InputAnswer later;
+    later.full_screen = true;
+    later.read_back = true;
+    later.keys = 2;
+    answer += later;
+    std::string json;
+    append_answer_json(json, answer);
+    EXPECT_EQ(json, "\"taken\":true,\"fullScreen\":true,\"voice\":false,\"repeat\":false,\"panel\":false,"
+                    "\"look\":false,\"readBack\":true,\"focus\":false,\"highlight\":false,\"keys\":3,"
+                    "\"say\":\"riga 1\",");
+    later.say = "riga \"2\"";
+    answer += later;
+    json.clear();
+    append_answer_json(json, answer);
+    EXPECT_NE(json.find("\"keys\":5,\"say\":\"riga \\\"2\\\"\","), std::string::npos) << json;
 }
 
 }  // namespace

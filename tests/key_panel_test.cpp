@@ -503,7 +503,10 @@ TEST(KeyPanel, ThePageReadsTheKeysAndTheirLayoutAsJson)
         << json;
     std::string letters = "[";
     for (const int key : letter_keys(letter_rows[0])) {
-        letters += (letters.size() > 1 ? "," : "") + std::to_string(key);
+        if (letters.size() > 1) {
+            letters += ',';
+        }
+        letters += std::to_string(key);
     }
     EXPECT_NE(json.find(R"("rows":[)"), std::string::npos) << json;
     EXPECT_NE(json.find(letters + "]"), std::string::npos) << "the row of q to p, whole: " << json;

@@ -63,7 +63,7 @@ TEST(MainMenu, ShowsTheSixExercisesAndTheHelpLine)
 TEST(MainMenu, RefusesChoicesOutsideOneToSixWithoutAMessage)
 {
     for (const char* choice : {"0", "7", "abc", "", "p", "99"}) {
-        const ScriptedRun run = run_keys("\n" + std::string(choice) + "\n");
+        const ScriptedRun run = run_keys(std::string("\n").append(choice).append("\n"));
         const Surface& s = run.lesson->screen;
         EXPECT_EQ(row_text(s, 16), "    fai la tua scelta") << choice;
         EXPECT_EQ(row_text(s, 17), "") << choice;
@@ -78,7 +78,7 @@ TEST(MainMenu, AcceptsAnyOtherNumberAndAsksTheDemoQuestion)
         float value;
     } cases[] = {{"6.0", 6}, {"-1", -1}, {"2.5", 2.5F}, {"1", 1}, {"3 cose", 3}};
     for (const auto& c : cases) {
-        const ScriptedRun run = run_keys("\n" + std::string(c.choice) + "\n");
+        const ScriptedRun run = run_keys(std::string("\n").append(c.choice).append("\n"));
         EXPECT_EQ(run.lesson->state.menu_choice, c.value) << c.choice;
         EXPECT_EQ(row_text(run.lesson->screen, 14), demo_question) << c.choice;
         EXPECT_EQ(row_text(run.lesson->screen, 2), "") << "the screen is cleared for the demo question";

@@ -217,7 +217,8 @@ TEST(TurtleDraw, OffsetsOfTenUnitsAtEachEighthOfATurn)
     for (const auto& c : cases) {
         Surface s;
         s.plot_point(100, 100, 2);
-        const std::string angle = (c.angle < 0 ? "" : " ") + std::to_string(c.angle);
+        std::string angle = c.angle < 0 ? "" : " ";
+        angle += std::to_string(c.angle);
         s.turtle_draw("ta" + angle + "nu10");
         EXPECT_EQ(s.pixel(100 + c.dx, 100 + c.dy), 2) << c.angle;
         EXPECT_EQ(s.last_point(), (Point{100, 100})) << "N brings the pen back";

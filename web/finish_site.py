@@ -35,6 +35,11 @@ from pathlib import Path
 
 SINGLE_FILE = "pelixar.html"
 SERVICE_WORKER = "service-worker.js"
+# What the service worker's template holds in place of the version and of the
+# list of the site's files, each once: the text of a string, and an empty list
+# with its comment.
+SITE_VERSION = "@PELIXAR_SITE_VERSION@"
+SITE_FILES = "/* @PELIXAR_SITE_FILES@ */ []"
 # The page's own scripts, inlined in this order where index.html loads them.
 PAGE_SCRIPTS = ("start_up.js", "voice.js", "screen_reader.js", "page.js")
 POLICY_META = re.compile(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">')
@@ -80,8 +85,11 @@ def service_worker(site, template):
     for name in names:
         digest.update(name.encode("utf-8") + b"\0" + (site / name).read_bytes())
     text = template.read_text("utf-8")
-    text = text.replace("@PELIXAR_SITE_VERSION@", digest.hexdigest()[:16])
-    text = text.replace("@PELIXAR_SITE_FILES@", json.dumps(names))
+    for stand_in in (SITE_VERSION, SITE_FILES):
+        if text.count(stand_in) != 1:
+            sys.exit(f"finish_site.py: the service worker's template should hold {stand_in!r} once")
+    text = text.replace(SITE_VERSION, digest.hexdigest()[:16])
+    text = text.replace(SITE_FILES, json.dumps(names))
     write_if_changed(site / SERVICE_WORKER, text)
 
 

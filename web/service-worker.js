@@ -1,7 +1,9 @@
 // Keeps the served page for use with no network, so that a tablet that has
 // opened it once starts it again anywhere. The build writes in the site's
 // files and a version made from their contents: each new build is a new cache,
-// and the caches of older builds are deleted once it takes over.
+// and the caches of older builds are deleted once it takes over. Until the
+// build fills them in, the version's string and the empty list (its comment
+// included) stand in for them, so that this file is JavaScript as it is.
 //
 // While the network answers, every file comes from it (so an update is never
 // hidden behind an older copy) and the copy kept is renewed; without a
@@ -9,7 +11,7 @@
 "use strict";
 
 const version = "@PELIXAR_SITE_VERSION@";
-const siteFiles = @PELIXAR_SITE_FILES@;
+const siteFiles = /* @PELIXAR_SITE_FILES@ */ [];
 const cacheName = `pelixar-${version}`;
 
 self.addEventListener("install", (event) => {

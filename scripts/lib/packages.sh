@@ -1,5 +1,6 @@
 # Installs the Debian packages that are missing, with apt-get (through sudo when
 # not root). Sourced by the scripts in this folder.
+# shellcheck shell=bash
 
 ensure_packages() {
     local missing=()
@@ -44,6 +45,7 @@ build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-d
 # pages and the Debian package (lintian), the static analysis, the
 # worksheets' pages read back (poppler-utils), the faults injected into the
 # driver's writes (strace), and Python for the class server's tests.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy
     poppler-utils strace xfonts-base x11-utils python3)
@@ -56,14 +58,19 @@ web_packages=(emscripten binaryen zopfli python3)
 # file compute its dependencies, and the web page it carries is built with
 # emscripten (web_packages). The teacher's guide gives this list to
 # install with su -c where sudo is missing; a test holds the two together.
+# shellcheck disable=SC2034 # read by the scripts that source this file
 package_packages=("${build_packages[@]}" dpkg-dev file "${web_packages[@]}")
-# The browser test drives Chromium from Node.js and takes its npm packages
-# with npm, which Debian packs apart from Node.js (a Node.js that brings its own
-# npm conflicts with that package, so it is asked for only when npm is missing).
-browser_test_packages=(chromium nodejs)
+# Node.js, and npm, which Debian packs apart from it (a Node.js that brings its
+# own npm conflicts with that package, so it is asked for only when npm is
+# missing): the browser test and the check of the JavaScript take their npm
+# packages with it.
+node_packages=(nodejs)
 if ! command -v npm >/dev/null; then
-    browser_test_packages+=(npm)
+    node_packages+=(npm)
 fi
+# The browser test drives Chromium from Node.js.
+# shellcheck disable=SC2034 # read by the scripts that source this file
+browser_test_packages=(chromium "${node_packages[@]}")
 
 build_jobs() {
     nproc 2>/dev/null || echo 2

@@ -62,7 +62,14 @@ AuthorLineCheck check_author_line(std::string_view text)
         if (!byte) {
             // A character the terminal would not show as itself is named, not printed.
             const auto unseen = unseen_character_kind(decoded.code_point);
-            const std::string shown = unseen ? std::string(*unseen) : "\"" + std::string(bytes) + "\"";
+            std::string shown;
+            if (unseen) {
+                shown = *unseen;
+            } else {
+                shown += '"';
+                shown += bytes;
+                shown += '"';
+            }
             return refuse("il carattere " + std::to_string(character) + ", " + shown + " (" +
                           code_point_name(decoded.code_point) + "), non si può scrivere sullo schermo");
         }

@@ -55,7 +55,9 @@ std::string shown_safely(std::string_view text)
             std::snprintf(byte.data(), byte.size(), "<0x%02X>", static_cast<unsigned char>(text.front()));
             shown += byte.data();
         } else if (unseen_character_kind(decoded.code_point)) {
-            shown += "<" + code_point_name(decoded.code_point) + ">";
+            shown += '<';
+            shown += code_point_name(decoded.code_point);
+            shown += '>';
         } else {
             shown += text.substr(0, decoded.length);
         }

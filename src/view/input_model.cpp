@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "screen/cp437.hpp"
+#include "view/json_text.hpp"
 
 namespace pelixar {
 
@@ -55,20 +56,25 @@ std::vector<std::vector<int>> rows_of(const ViewLayout& layout)
 
 InputAnswer& InputAnswer::operator+=(const InputAnswer& other)
 {
-    taken = taken || other.taken;
+    for (const InputAnswerFlag& flag : input_answer_flags) {
+        this->*flag.member = this->*flag.member || other.*flag.member;
+    }
     keys += other.keys;
-    full_screen = full_screen || other.full_screen;
-    voice = voice || other.voice;
-    repeat = repeat || other.repeat;
-    panel = panel || other.panel;
-    look = look || other.look;
-    read_back = read_back || other.read_back;
-    focus = focus || other.focus;
-    highlight = highlight || other.highlight;
     if (!other.say.empty()) {
         say = other.say;
     }
     return *this;
+}
+
+void append_answer_json(std::string& out, const InputAnswer& answer)
+{
+    for (const InputAnswerFlag& flag : input_answer_flags) {
+        append_json_string(out, flag.name);
+        out += answer.*flag.member ? ":true," : ":false,";
+    }
+    out += "\"keys\":" + std::to_string(answer.keys) + ",\"say\":";
+    append_json_string(out, answer.say);
+    out += ',';
 }
 
 std::optional<std::uint8_t> alt_number_byte(std::string_view digits)
@@ -96,6 +102,17 @@ std::optional<std::uint8_t> alt_number_byte(std::string_view digits)
 bool valid_scan_step(long long ms)
 {
     return ms >= 300 && ms <= 20000;
+}
+
+std::optional<InputTime> scan_step_of(double ms)
+{
+    // Compared as a number first (NaN compares false), so that only a value
+    // an integer holds is converted to one.
+    if (!(ms >= 0 && ms < 1e9)) {
+        return std::nullopt;
+    }
+    const auto whole = static_cast<long long>(ms);
+    return valid_scan_step(whole) ? std::optional<InputTime>(whole) : std::nullopt;
 }
 
 std::string row_name(int row)

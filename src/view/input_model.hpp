@@ -143,8 +143,28 @@ struct InputAnswer {
     bool highlight = false;    // scanning's highlight changed (highlight)
     std::string say;           // words to say at once when the voice is on (UTF-8)
 
+    // Each flag is set when either answer sets it; the keys add up, and the
+    // later answer's words, if any, are the ones to say.
     InputAnswer& operator+=(const InputAnswer& other);
 };
+
+// The answer's flags by the names the page reads them by: every flag is
+// merged (operator+=) and written (append_answer_json) from this table alone.
+struct InputAnswerFlag {
+    std::string_view name;
+    bool InputAnswer::*member;
+};
+inline constexpr InputAnswerFlag input_answer_flags[] = {
+    {"taken", &InputAnswer::taken},         {"fullScreen", &InputAnswer::full_screen},
+    {"voice", &InputAnswer::voice},         {"repeat", &InputAnswer::repeat},
+    {"panel", &InputAnswer::panel},         {"look", &InputAnswer::look},
+    {"readBack", &InputAnswer::read_back},  {"focus", &InputAnswer::focus},
+    {"highlight", &InputAnswer::highlight},
+};
+
+// Appends the answer's members to out as a JSON object's members, each
+// followed by a comma: "taken":B,...,"keys":N,"say":TEXT,
+void append_answer_json(std::string& out, const InputAnswer& answer);
 
 class InputModel {
 public:
@@ -288,6 +308,11 @@ std::string row_name(int row);
 
 // Whether ms is a step of scanning the model takes: from 300 ms to 20 s.
 bool valid_scan_step(long long ms);
+
+// The step a setting of ms milliseconds asks for (its fraction of a
+// millisecond dropped), when it is one the model takes; none for NaN, an
+// infinity or any number outside the range, which is never made an integer.
+std::optional<InputTime> scan_step_of(double ms);
 
 // The byte an Alt number types: digits with a leading 0 are a Windows-1252
 // code, without it a code page 437 code; nullopt for none.

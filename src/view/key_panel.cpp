@@ -451,6 +451,13 @@ std::string_view answer_label(const PanelKey& key, std::span<const std::string> 
 
 ViewLayout lay_out_view(int width, int height, PanelView view, int min_key, int gap, int narrow_key)
 {
+    // Sizes past any screen's count as the largest the layout takes, so that
+    // no sum or product of them overflows.
+    width = std::min(width, max_output_side);
+    height = std::min(height, max_output_side);
+    min_key = std::clamp(min_key, 0, max_output_side);
+    gap = std::clamp(gap, 0, max_output_side);
+    narrow_key = std::clamp(narrow_key, 0, max_output_side);
     const auto no_panel = [width, height] {
         return ViewLayout{shown_rect(width, height), {}, ArrangementId::wide, 0, 0, {}};
     };
@@ -564,7 +571,10 @@ std::string view_layout_json(const ViewLayout& layout)
         for (std::size_t r = 0; r < rows.size(); ++r) {
             out += r == 0 ? "[" : ",[";
             for (std::size_t i = 0; i < rows[r].size(); ++i) {
-                out += (i == 0 ? "" : ",") + std::to_string(rows[r][i].key);
+                if (i != 0) {
+                    out += ',';
+                }
+                out += std::to_string(rows[r][i].key);
             }
             out += ']';
         }

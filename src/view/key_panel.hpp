@@ -126,7 +126,7 @@ std::string_view shown_label(const PanelKey& key, const PanelState& state);
 // to narrow_key pixels across (when narrow_key is under min_key), keeping
 // their height, with as little as 2 pixels between them. On an output too
 // small for all that the keys shrink until they fit and the picture keeps at
-// least half its width.
+// least half its width. Sizes past max_output_side count as that large.
 ViewLayout lay_out_view(int width, int height, PanelView view, int min_key, int gap, int narrow_key = 0);
 
 // The smallest key in output pixels for the window: 10 mm at the display's

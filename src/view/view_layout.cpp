@@ -27,6 +27,8 @@ ShownRect shown_rect(int output_width, int output_height)
     if (output_width <= 0 || output_height <= 0) {
         return {};
     }
+    output_width = std::min(output_width, max_output_side);
+    output_height = std::min(output_height, max_output_side);
     ShownRect rect;
     // Compared as products so that no rounding decides which side limits.
     if (output_width * 3 <= output_height * 4) {

@@ -28,6 +28,10 @@ struct SurfaceBox {
     friend bool operator==(SurfaceBox, SurfaceBox) = default;
 };
 
+// The largest side of an output the layouts take: a larger one counts as this
+// large, so that no product of sizes overflows (no screen comes near it).
+constexpr int max_output_side = 1 << 15;
+
 // Output sizes are in output pixels (the window surface's own size), which
 // differ from window coordinates on high-DPI screens. An empty output gives an
 // empty rectangle.

@@ -1,17 +1,15 @@
 // What the page script calls for every event of the keyboard, the pointer and
 // the key panel: the page turns the browser's event into the input model's
 // and draws what the answer says; every rule stands in the model. Each answer
-// is a JSON text valid until the next call:
-//   {"taken": B, "keys": N, "fullScreen": B, "voice": B, "repeat": B,
-//    "readBack": B, "panel": B, "look": B, "focus": B, "highlight": B,
-//    "say": TEXT, "panelShown": B, "shifted": B, "scanning": B, "wake": MS}
-// taken: the page keeps the browser from acting on the event too; keys: how
-// many keys the lesson may now read; fullScreen, voice, repeat, readBack
-// (pelixar_input_read_back's words) and say: what to do at once, within the
-// pupil's gesture; panel: lay the view out again; look: the keys' labels
-// changed; focus, highlight: the keyboard's focus goes elsewhere
-// (pelixar_input_focus); wake: when to call pelixar_input_wake (the page's
-// clock, performance.now()), null for never.
+// is a JSON text valid until the next call: the input model's answer
+// (append_answer_json: its flags by their names in input_answer_flags, then
+// "keys" and "say"), then the model's state the page draws:
+//   {..., "panelShown": B, "shifted": B, "scanning": B, "wake": MS}
+// The page keeps the browser from acting on a taken event too, does what
+// fullScreen, voice, repeat, readBack (pelixar_input_read_back's words) and
+// say ask at once, within the pupil's gesture, and moves the keyboard's focus
+// (pelixar_input_focus) on focus and highlight; wake: when to call
+// pelixar_input_wake (the page's clock, performance.now()), null for never.
 
 #include <emscripten/emscripten.h>
 
@@ -61,28 +59,15 @@ pelixar::InputTime input_time(double page_ms)
 
 void append_flag(std::string& out, std::string_view name, bool value)
 {
-    out += '"';
-    out += name;
-    out += value ? "\":true," : "\":false,";
+    pelixar::append_json_string(out, name);
+    out += value ? ":true," : ":false,";
 }
 
 const char* answer_json(const pelixar::InputAnswer& answer, double page_ms)
 {
     const pelixar::InputModel& model = pelixar::page_input();
     std::string out = "{";
-    append_flag(out, "taken", answer.taken);
-    out += "\"keys\":" + std::to_string(answer.keys) + ',';
-    append_flag(out, "fullScreen", answer.full_screen);
-    append_flag(out, "voice", answer.voice);
-    append_flag(out, "repeat", answer.repeat);
-    append_flag(out, "readBack", answer.read_back);
-    append_flag(out, "panel", answer.panel);
-    append_flag(out, "look", answer.look);
-    append_flag(out, "focus", answer.focus);
-    append_flag(out, "highlight", answer.highlight);
-    out += "\"say\":";
-    pelixar::append_json_string(out, answer.say);
-    out += ',';
+    pelixar::append_answer_json(out, answer);
     append_flag(out, "panelShown", model.panel_shown());
     append_flag(out, "shifted", model.shifted());
     append_flag(out, "scanning", model.scanning());
@@ -224,8 +209,8 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_start(int scanning, double step_m
 {
     pelixar::InputSettings settings;
     settings.scanning = scanning != 0;
-    if (pelixar::valid_scan_step(static_cast<long long>(step_ms))) {
-        settings.scan_step_ms = static_cast<pelixar::InputTime>(step_ms);
+    if (const auto step = pelixar::scan_step_of(step_ms)) {
+        settings.scan_step_ms = *step;
     }
     settings.blink = blink != 0;
     pelixar::page_input() = pelixar::page_input_model(settings, input_time(now));

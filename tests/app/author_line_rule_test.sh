@@ -71,7 +71,7 @@ expect $'CITT\xC0' "refused: nome dell'autore: il testo non è UTF-8 al caratter
 # Every character of code page 437 but the blanks and the controls, 30 at a
 # time: the upper half as iconv knows it, then the graphic characters of the
 # bytes 0x01 to 0x1F and 0x7F.
-upper=$(for byte in $(seq 128 254); do printf "\\x$(printf %02x "$byte")"; done | iconv -f CP437 -t UTF-8)
+upper=$(for byte in $(seq 128 254); do printf '%b' "\\x$(printf %02x "$byte")"; done | iconv -f CP437 -t UTF-8)
 characters="$upper☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼⌂"
 count=${#characters}
 [ "$count" -eq 159 ] || fail "the test lists $count characters of code page 437, not 159"

@@ -11,7 +11,7 @@ work=$2
 rm -rf "$work"
 mkdir -p "$work/source"
 
-# shellcheck source=scripts/lib/packages.sh
+# shellcheck source=../../scripts/lib/packages.sh
 source "$packages_sh"
 cd "$work/source" || exit 1
 here=$(pwd -P)

@@ -10,7 +10,8 @@
 #     and start the tutor with that name on the title screen;
 #   - `pelixar --pagina` writes the page with the class name inside it;
 #   - the screen picture and its conversion with ImageMagick, and, where the
-#     headless driver has --schede, the worksheets and their conversion.
+#     headless driver has --schede, the worksheets, their conversion and the
+#     worksheets of one exercise.
 #
 #   guide_commands_test.sh GUIDE PACKAGES_SH DESKTOP_ENTRY PELIXAR PELIXAR_HEADLESS WORK
 # shellcheck source=test_lib.sh
@@ -56,13 +57,14 @@ run_line() {
 }
 
 # --- The package list of the su -c line.
-# shellcheck source=scripts/lib/packages.sh
+# shellcheck source=../../scripts/lib/packages.sh
 source "$packages_sh"
 if su_line=$(guide_line "^su -c 'apt-get install [a-z]"); then
     listed=$(sed -E "s/^su -c 'apt-get install (.*)'$/\1/" <<<"$su_line")
     [ "$listed" = "${package_packages[*]}" ] ||
         fail "the guide's su -c line installs"$'\n'"  $listed"$'\n'"and scripts/package"$'\n'"  ${package_packages[*]}"
 fi
+# The guide's own line, with its "${...}", is looked for as it is written.
 # shellcheck disable=SC2016
 grep -q 'ensure_packages "${package_packages\[@\]}"' "$(dirname "$packages_sh")/../package" ||
     fail "scripts/package does not install package_packages"
@@ -87,6 +89,8 @@ moved() {
     sed -e 's/^sudo //' -e "s|/usr/local/share/applications|$work/usr/local/share/applications|g" \
         -e "s|/usr/share/applications|$system|g" -e "s|~/|$work/home/|g" <<<"$1"
 }
+# The guide writes "~/" and the line is looked for as it is written there.
+# shellcheck disable=SC2088
 for copy in "/usr/local/share/applications" "~/.local/share/applications"; do
     for step in "^(sudo )?mkdir -p $copy\$" "^(sudo )?cp /usr/share/applications/pelixar.desktop $copy/\$" \
         "^(sudo )?sed -i .* $copy/pelixar.desktop\$"; do
@@ -139,7 +143,7 @@ fi
 
 # --- The worksheets and their conversion, where the headless driver has them.
 if "$headless" --help | grep -q -- '--schede'; then
-    if line=$(guide_line '^pelixar-headless --schede '); then
+    if line=$(guide_line '^pelixar-headless --schede [^ ]+ --autore '); then
         run_line "$line" || fail "the guide's line failed: $line (see $work/commands.log)"
         pdf=$(grep -oE '[^ ]+\.pdf' <<<"$line" | head -n 1)
         pages=$(pdfinfo "$work/$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
@@ -149,6 +153,14 @@ if "$headless" --help | grep -q -- '--schede'; then
             run_line "$line" || fail "the guide's line failed: $line (see $work/commands.log)"
             pictures=$(find "$work" -maxdepth 1 -name 'scheda*.png' | wc -l)
             [ "$pictures" -eq "$pages" ] || fail "pdftoppm made $pictures pictures of $pages pages"
+        fi
+        # One exercise's worksheets alone take fewer pages.
+        if line=$(guide_line '^pelixar-headless --schede [^ ]+ --esercizio '); then
+            run_line "$line" || fail "the guide's line failed: $line (see $work/commands.log)"
+            pdf=$(grep -oE '[^ ]+\.pdf' <<<"$line" | head -n 1)
+            alone=$(pdfinfo "$work/$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+            [ "${alone:-0}" -ge 2 ] && [ "${alone:-0}" -lt "${pages:-0}" ] ||
+                fail "$pdf has ${alone:-no} pages of the ${pages:-no} of all the worksheets"
         fi
     fi
 fi

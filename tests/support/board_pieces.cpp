@@ -11,7 +11,10 @@ const BoardPiece& board_piece(int number)
 
 std::string piece_label(int number)
 {
-    return " " + std::to_string(number) + " ";
+    std::string label = " ";
+    label += std::to_string(number);
+    label += ' ';
+    return label;
 }
 
 std::string label_at(const Surface& screen, const BoardPiece& piece)

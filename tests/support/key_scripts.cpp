@@ -16,7 +16,10 @@ std::string enters(int count)
 
 std::string to_exercise(int choice, bool demo)
 {
-    return "\n" + std::to_string(choice) + "\n" + (demo ? "s" : "n") + "\n";
+    std::string keys = "\n";
+    keys += std::to_string(choice);
+    keys += demo ? "\ns\n" : "\nn\n";
+    return keys;
 }
 
 std::string to_board_piece(int exercise, int number, bool demo,

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""The one-file page's writer (web/finish_site.py) without a browser: the page's
-scripts shortened for it mean what they meant, run by Node.js, and each file is
-written whole or not at all."""
+"""The site's last build step (web/finish_site.py) without a browser: the page's
+scripts shortened for the one-file page mean what they meant, run by Node.js,
+the service worker it writes keeps the site's files, and each file is written
+whole or not at all."""
 
+import json
 import os
 import shutil
 import subprocess
@@ -123,6 +125,44 @@ class WriteWhole(unittest.TestCase):
         os.utime(self.target, ns=(before - 10**9, before - 10**9))
         finish_site.write_if_changed(self.target, "same")
         self.assertEqual(self.target.stat().st_mtime_ns, before - 10**9)
+
+
+# Runs a service worker in Node.js with a stand-in for the browser's caches and
+# prints the cache its install step opens and the files it keeps there.
+INSTALL_WORKER = """
+const handlers = {};
+globalThis.self = { addEventListener: (type, handler) => { handlers[type] = handler; }, skipWaiting() {} };
+globalThis.caches = {
+    open: async (name) => ({ addAll: async (files) => console.log(JSON.stringify({ name, files })) }),
+};
+require("vm").runInThisContext(require("fs").readFileSync(process.argv[1], "utf-8"));
+handlers.install({ waitUntil() {} });
+"""
+
+
+class ServiceWorker(unittest.TestCase):
+    def test_the_template_is_javascript_before_the_build_fills_it_in(self):
+        template = TOP / "web" / "service-worker.js"
+        check = subprocess.run(["node", "--check", str(template)], capture_output=True, text=True)
+        self.assertEqual(check.returncode, 0, check.stderr)
+
+    def test_the_written_worker_keeps_the_site_files_in_a_cache_named_by_their_contents(self):
+        site = Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, site)
+        for name in ("index.html", "page.js", "pelixar.html", "pelixar-core.wasm.gz"):
+            (site / name).write_text(name)
+        names = []
+        for contents in ("a", "b"):
+            (site / "pelixar-core.wasm").write_text(contents)
+            finish_site.service_worker(site, TOP / "web" / "service-worker.js")
+            result = subprocess.run(["node", "-e", INSTALL_WORKER, str(site / "service-worker.js")],
+                                    capture_output=True, text=True, check=False)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            installed = json.loads(result.stdout)
+            self.assertEqual(installed["files"], ["./", "index.html", "page.js", "pelixar-core.wasm"])
+            self.assertRegex(installed["name"], r"^pelixar-[0-9a-f]{16}$")
+            names.append(installed["name"])
+        self.assertNotEqual(names[0], names[1])
 
 
 if __name__ == "__main__":

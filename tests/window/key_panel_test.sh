@@ -28,7 +28,7 @@ start_panel_display "$panel_keys" "$5" "$6" "$7"
 # The voice plays to SDL's audio device that plays nothing, as no sound card is there.
 start_pelixar SDL_AUDIODRIVER=dummy
 expect_screen title "" "$full_screen"
-[ $((picture_width * 3)) -le $((picture_height * 4 + 4)) ] && [ $((picture_width * 3 + 4)) -ge $((picture_height * 4)) ] ||
+{ [ $((picture_width * 3)) -le $((picture_height * 4 + 4)) ] && [ $((picture_width * 3 + 4)) -ge $((picture_height * 4)) ]; } ||
     fail "the picture $picture is not 4:3"
 alone_width=$((screen_height * 4 / 3 < screen_width ? screen_height * 4 / 3 : screen_width))
 [ $((picture_width * 2)) -ge "$alone_width" ] || fail "the picture $picture is under half the width it has alone"

@@ -55,7 +55,7 @@ ringed "$first" || fail "after Tab the first key, $first, has no ring"
 xdo key Tab
 sleep 0.3
 screenshot
-ringed "$second" && ! ringed "$first" || fail "after two Tabs the ring is not on $second alone"
+{ ringed "$second" && ! ringed "$first"; } || fail "after two Tabs the ring is not on $second alone"
 echo "pass: Tab shows the panel and rings $first, then $second"
 xdo key Return
 expect_picture second_key_typed "$second"

@@ -63,7 +63,7 @@ expect_speech() {
         { if ($1 > 1000 || $1 < -1000) { if (first == "") first = NR; last = NR; loud++ } }
         END { if (loud < 100) print 0; else print last - first + 1 }')
     local ms=$((span * 1000 / sample_rate))
-    [ "$ms" -ge "$min_ms" ] && [ "$ms" -le "$max_ms" ] ||
+    { [ "$ms" -ge "$min_ms" ] && [ "$ms" -le "$max_ms" ]; } ||
         fail "$what: $ms ms of sound was played, expected $min_ms to $max_ms ms"
     echo "pass: $what: $ms ms of speech"
     rm -f "$audio"
@@ -144,7 +144,7 @@ expect_speech "F3 repeating the title" 2000 20000
 stop_pelixar
 
 # --velocita 0,5: the same title more slowly.
-pelixar_arguments=(--voce --velocita 0,5)
+pelixar_arguments=(--voce --velocita '0,5')
 start_at_title SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio"
 expect_speech "the title with --velocita 0,5" $((title_ms * 3 / 2)) 60000
 stop_pelixar

@@ -9,7 +9,9 @@
 # A script is called with the programs' paths first, PELIXAR PELIXAR_HEADLESS
 # SCREEN_COMPARE (the last two where it needs them), sources this file, which
 # takes them from its arguments, and then calls start_window_test.
-# shellcheck shell=bash disable=SC2034
+# shellcheck shell=bash
+# The variables set here are read by the scripts that source this file.
+# shellcheck disable=SC2034
 
 pelixar=${1:?the path of pelixar comes first}
 headless=${2:-}
@@ -63,7 +65,6 @@ require_tools() {
 
 # start_display [XVFB_OPTION...]: starts Xvfb on a free display number, with
 # those options (such as -dpi 100), and points DISPLAY at it.
-# shellcheck disable=SC2120
 start_display() {
     Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset "$@" \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
@@ -171,6 +172,7 @@ await_geometry() {
     local pattern=$1 deadline=$((SECONDS + 10)) geometry
     for (( ; ; )); do
         geometry=$(window_geometry)
+        # The pattern is a glob, matched unquoted on purpose.
         # shellcheck disable=SC2053
         [[ $geometry == $pattern ]] && return 0
         [ "$SECONDS" -lt "$deadline" ] || fail "the window stays at $geometry, expected $pattern"
@@ -205,6 +207,7 @@ headless_screen() {
 take_screenshot() {
     local pattern=$1
     shot_geometry=$(window_geometry)
+    # The pattern is a glob, matched unquoted on purpose.
     # shellcheck disable=SC2053
     if [[ $shot_geometry != $pattern ]]; then
         echo "the window is at $shot_geometry, expected $pattern" >"$work/compare.out"
