@@ -604,7 +604,7 @@ TEST(InputModelScanning, TheOfferedAnswersComeFirstAndOnePressTypesOne)
     const InputAnswer offered =
         model.offer({false, {{"TRIANGOLO", "TRIANGOLO"}, {"QUADRATO", "qu"}, {"90\xF8", "90\xF8"}}}, 0);
     EXPECT_TRUE(offered.highlight);
-    EXPECT_EQ(offered.say, "TRIANGOLO");
+    EXPECT_EQ(offered.say, "") << "the line's question is said, not cut short";
     EXPECT_EQ(model.answer_labels(), (std::vector<std::string>{"TRIANGOLO", "QUADRATO", "90\u00B0"}));
     using Kind = ScanHighlight::Kind;
     EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::key, 0, key_named("prima")}));
@@ -629,7 +629,9 @@ TEST(InputModelScanning, AnEnterWaitStartsOnEnterAndTheRowsFollow)
 {
     const InputTime step = 1200;
     InputModel model = scanning_model(step);
-    EXPECT_EQ(model.offer(enter_wait_offer(), 0).say, "INVIO");
+    model.offer(enter_wait_offer(), 0);
+    EXPECT_EQ(model.answer_labels(), std::vector<std::string>{"INVIO"});
+    EXPECT_EQ(model.highlight(), (ScanHighlight{ScanHighlight::Kind::key, 0, key_named("prima")}));
     model.key_down(InputKey::enter, no_modifiers, false, step - 1);
     EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::enter()});
 

@@ -457,6 +457,9 @@ InputAnswer InputModel::offer(const LineOffer& line, InputTime now)
     build_scan_stops();
     if (scanning_) {
         restart_scan(now, answer);
+        // The lesson's own words for the line come now; the first cell's
+        // name would cut them short.
+        answer.say.clear();
     }
     return answer;
 }

@@ -190,7 +190,9 @@ public:
     InputAnswer set_scanning(bool on, InputTime now);
     // Whether the voice is speaking now; scanning waits while it does.
     InputAnswer voice_speaking(bool speaking, InputTime now);
-    // What the line the lesson reads now offers, for scanning's answer cells.
+    // What the line the lesson reads now offers, for scanning's answer cells;
+    // scanning starts again at its first cell, which is not said, so as not
+    // to cut short the lesson's own words for the line.
     InputAnswer offer(const LineOffer& line, InputTime now);
 
     // Where the frontend last laid out the view, for the pointer's keys, the
