@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -153,6 +154,19 @@ bool shows(const Surface& screen, std::string_view text)
     return false;
 }
 
+// What the pupil wants at the menu (the exercise) and at the demo question
+// (no demo), on the way to `exercise`.
+std::optional<std::string> on_the_way_to(const Surface& screen, std::string_view exercise)
+{
+    if (shows(screen, "fai la tua scelta")) {
+        return std::string(exercise);
+    }
+    if (shows(screen, "(s/n)")) {
+        return "n";
+    }
+    return std::nullopt;
+}
+
 // Runs the program for its pupil until the pupil reaches the screen asked for.
 void run_until_reached(Lesson& lesson)
 {
@@ -169,11 +183,8 @@ TEST(ScanningGoals, FromTheTitleToTheFirstFigureNameAndTriangoloInAFewPresses)
     SwitchPupil* seen = nullptr;
     SwitchPupil pupil(
         [&](const Surface& screen) -> std::string {
-            if (shows(screen, "fai la tua scelta")) {
-                return "1";
-            }
-            if (shows(screen, "(s/n)")) {
-                return "n";
+            if (const auto choice = on_the_way_to(screen, "1")) {
+                return *choice;
             }
             if (shows(screen, "LA FIGURA  1  E' UN ?") && question_presses < 0) {
                 question_presses = seen->presses();
@@ -213,11 +224,8 @@ TEST(ScanningGoals, TheFirstAngleIsNamedAndMeasuredInAFewPressesEach)
 {
     SwitchPupil pupil(
         [](const Surface& screen) -> std::string {
-            if (shows(screen, "fai la tua scelta")) {
-                return "5";
-            }
-            if (shows(screen, "(s/n)")) {
-                return "n";
+            if (const auto choice = on_the_way_to(screen, "5")) {
+                return *choice;
             }
             if (shows(screen, "R  *  A  * O ?")) {
                 return "R";
@@ -254,11 +262,8 @@ TEST(ScanningGoals, TheFirstFigureOfExerciseSixIsNamedFromTheList)
 {
     SwitchPupil pupil(
         [](const Surface& screen) -> std::string {
-            if (shows(screen, "fai la tua scelta")) {
-                return "6";
-            }
-            if (shows(screen, "(s/n)")) {
-                return "n";
+            if (const auto choice = on_the_way_to(screen, "6")) {
+                return *choice;
             }
             return shows(screen, "SCRIVI I NOMI") ? "QUADRATO" : "INVIO";
         },
