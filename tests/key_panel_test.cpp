@@ -645,5 +645,27 @@ TEST(PanelImage, KeysAreWhiteWithTheirLabelInTheBackgroundColour)
     EXPECT_EQ(label_glyphs("A"), std::vector<Glyph>{font_glyphs.at('A')});
 }
 
+// Scanning's answer cells show the answers offered, as large as the cell
+// holds; a cell with no answer is not drawn at all.
+TEST(PanelImage, AnAnswerCellShowsItsAnswerAndAnEmptyOneNothing)
+{
+    const int width = 1600;
+    const int height = 900;
+    const ViewLayout layout = lay_out_view(width, height, PanelView::scanning, window_key, window_gap);
+    const std::vector<std::string> answers{"TRIANGOLO", "90\u00B0"};
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    paint_panel(layout, {}, {0, 0, width, height}, out.data(), answers);
+    const std::uint32_t blue = argb(surface_palette(1)[0]);
+    for (const std::string_view name : {"prima", "seconda"}) {
+        const auto counts = colours_in(out, width, *placed_key(layout, key_named(name)));
+        EXPECT_EQ(counts.size(), 2U) << name << ": a face and a label";
+        EXPECT_TRUE(counts.contains(blue)) << name;
+    }
+    const auto blank = colours_in(out, width, *placed_key(layout, key_named("terza")));
+    EXPECT_EQ(blank, (std::map<std::uint32_t, int>{{0, blank.begin()->second}})) << "nothing drawn";
+    EXPECT_EQ(answer_label(panel_keys()[static_cast<std::size_t>(key_named("seconda"))], answers),
+              "90\u00B0");
+}
+
 }  // namespace
 }  // namespace pelixar

@@ -111,6 +111,12 @@ void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box,
             continue;
         }
         const PanelKey& key = panel_keys()[static_cast<std::size_t>(placed.key)];
+        const std::string_view label =
+            key.kind == PanelKeyKind::answer ? answer_label(key, answers) : panel_label(placed.key, state);
+        // An answer cell with no answer offered stays out of sight.
+        if (key.kind == PanelKeyKind::answer && label.empty()) {
+            continue;
+        }
         Rgb face = palette[3];
         if (look.pressed == placed.key) {
             face = palette[2];
@@ -118,8 +124,6 @@ void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box,
             face = palette[1];
         }
         fill(box, out, box, placed.rect, argb(face));
-        const std::string_view label =
-            key.kind == PanelKeyKind::answer ? answer_label(key, answers) : panel_label(placed.key, state);
         paint_label(box, out, placed.rect, label, argb(palette[0]));
     }
 }

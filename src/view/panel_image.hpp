@@ -48,7 +48,7 @@ int label_scale(ShownRect key, std::size_t characters);
 // Paints the keys of layout over the output pixels of box, an image of
 // box.width x box.height ARGB8888 pixels at out (as paint_output writes). A
 // label never reaches outside its key. Scanning's answer cells show the
-// labels of answers (answer_label).
+// labels of answers (answer_label); a cell with none is not drawn.
 void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box, std::uint32_t* out,
                  std::span<const std::string> answers = {});
 
