@@ -84,6 +84,17 @@ std::string angle_place(const AngleQuestion& question)
     return words + ", aperto " + std::string(ways.at(static_cast<std::size_t>(((way % 8) + 8) % 8)));
 }
 
+// The three measures the question lists, each with its degree sign.
+LineOffer measures_offered()
+{
+    LineOffer offer;
+    for (const char* measure : {"90", "45", "135"}) {
+        const std::string typed = measure + std::string(1, degree_sign);
+        offer.answers.push_back({typed, typed});
+    }
+    return offer;
+}
+
 void ask_angle_kind(Lesson& lesson, std::string_view place)
 {
     LessonState& state = lesson.state;
@@ -94,7 +105,7 @@ void ask_angle_kind(Lesson& lesson, std::string_view place)
     for (;;) {
         show_help_line(lesson);
         lesson.keyboard.announce(place);
-        read_at(lesson, answer_start, kind_prompt);
+        read_at(lesson, answer_start, kind_prompt, {false, {{"R", "r"}, {"A", "a"}, {"O", "o"}}});
         if (state.demo_mode == 1) {
             clear_text_line(lesson, answer_row);
             print_at(lesson, answer_row, 1, std::string("questo angolo ") + e_grave + " ", Ending::stay);
@@ -137,7 +148,7 @@ MeasureOutcome ask_angle_measure(Lesson& lesson, std::string_view place)
     for (;;) {
         show_help_line(lesson);
         lesson.keyboard.announce(place);
-        read_at(lesson, answer_start, measure_prompt);
+        read_at(lesson, answer_start, measure_prompt, measures_offered());
         work_out_expected_measure(state);
         if (state.answer == "f" || state.answer == "F") {
             return MeasureOutcome::coloured_figures;

@@ -77,6 +77,7 @@ public:
     void acknowledge(std::string_view cp437_words) override;
     // Kept for every right-answer panel's text until the lesson tells again.
     void right_answer_taken(TakenForms taken) override { taken_ = taken; }
+    void offer(const LineOffer& line) override { keys_.offer(line); }
 
 private:
     Keyboard& keys_;

@@ -27,6 +27,7 @@ public:
     // with ends, so that the page's copy of the screen says it below the rows.
     void announce(std::string_view cp437_words) override { place_ = cp437_words; }
     [[nodiscard]] const std::string& place() const { return place_; }
+    void offer(const LineOffer& line) override { keys_.offer(line); }
 
     [[nodiscard]] const TypedLine& typed() const { return typed_; }
     // The surface of the key wait going on, or null.
