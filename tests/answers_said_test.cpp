@@ -93,8 +93,9 @@ TEST(AnswersSaid, TheLineTypedSoFarIsReadBack)
 // left out: they judge a number's value alone, and the echo says that value.
 ScriptedRun run(const std::string& keys)
 {
-    return run_script(keys_from_bytes(keys), {},
-                      {.author_line = std::nullopt, .utterances = Utterances::kept});
+    return run_script(
+        keys_from_bytes(keys), {},
+        {.author_line = std::nullopt, .utterances = Utterances::kept, .exercise = std::nullopt});
 }
 
 // The text with its ASCII letters in one case, the other bytes as they are.

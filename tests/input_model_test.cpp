@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "view/key_panel.hpp"
@@ -637,6 +639,28 @@ TEST(InputModelScanning, TheStepIsASettingWithinBounds)
         EXPECT_FALSE(valid_scan_step(ms)) << ms;
     }
     EXPECT_EQ(scanning_model(300).next_wake(0), 300);
+}
+
+TEST(InputModelScanning, APageStepIsCheckedAsANumberBeforeItBecomesOne)
+{
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<double, std::optional<InputTime>>> cases = {
+        {300.0, 300},
+        {1200.9, 1200},
+        {20000.5, 20000},
+        {299.99, std::nullopt},
+        {20001.0, std::nullopt},
+        {-300.0, std::nullopt},
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {infinity, std::nullopt},
+        {-infinity, std::nullopt},
+        {9.3e18, std::nullopt},   // past 2^63
+        {-9.3e18, std::nullopt},  // past -2^63
+        {1e308, std::nullopt},
+    };
+    for (const auto& [ms, step] : cases) {
+        EXPECT_EQ(scan_step_of(ms), step) << ms;
+    }
 }
 
 TEST(InputModelReadBack, F4AsksForTheLineTypedSoFar)

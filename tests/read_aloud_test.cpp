@@ -18,7 +18,7 @@ using test_support::to_exercise;
 std::vector<std::string> utterances(std::string_view keys)
 {
     return run_script(keys_from_bytes(keys), {},
-                      {.author_line = std::nullopt, .utterances = Utterances::kept})
+                      {.author_line = std::nullopt, .utterances = Utterances::kept, .exercise = std::nullopt})
         .utterances;
 }
 

@@ -48,8 +48,13 @@
     // The settings: those written into the page, then its address's
     // (start_up.js).
     const settings = pelixarStartUp.settings;
+    const guarded = pelixarStartUp.guarded;
     const speed = settings.get("velocita");
-    const voice = createPelixarVoice(window.speechSynthesis, window.SpeechSynthesisUtterance, speed);
+    const voice = createPelixarVoice(
+        guarded("speechSynthesis", () => window.speechSynthesis, null),
+        guarded("SpeechSynthesisUtterance", () => window.SpeechSynthesisUtterance, null),
+        speed,
+    );
 
     let core = null;
     const page = {
@@ -115,11 +120,27 @@
     }
 
     // Served by a web server, the page keeps itself for use with no network;
-    // asked only once the title is shown, so that it does not hold it back.
+    // asked only once the title is shown, so that it does not hold it back. A
+    // browser that refuses it, at once or later, leaves the page as it is.
     function keepForOfflineUse() {
-        if ("serviceWorker" in navigator && window.pelixarEmbeddedWasm === undefined && /^https?:$/.test(location.protocol)) {
-            navigator.serviceWorker.register("service-worker.js").catch(() => {});
+        if (window.pelixarEmbeddedWasm !== undefined || !/^https?:$/.test(location.protocol)) {
+            return;
         }
+        guarded("serviceWorker", () => {
+            const workers = navigator.serviceWorker;
+            if (workers) {
+                Promise.resolve(workers.register("service-worker.js")).catch(() => {});
+            }
+        });
+    }
+
+    // Whether the media query matches; `otherwise` where the browser cannot tell.
+    function mediaMatches(query, otherwise) {
+        return guarded("matchMedia", () => window.matchMedia(query).matches, otherwise);
+    }
+
+    function visualViewport() {
+        return guarded("visualViewport", () => window.visualViewport, null);
     }
 
     // Puts the surface on the canvas, with the cursor when it is lit, and
@@ -152,8 +173,7 @@
     }
 
     function voiceSpeaking() {
-        const synthesis = window.speechSynthesis;
-        return voice.on && Boolean(synthesis?.speaking || synthesis?.pending);
+        return voice.on && voice.speaking();
     }
 
     // The lesson waits until the model has queued a key.
@@ -345,7 +365,7 @@
         if (core === null) {
             return;
         }
-        const viewport = window.visualViewport;
+        const viewport = visualViewport();
         const width = Math.floor(viewport ? viewport.width : window.innerWidth);
         const height = Math.floor(viewport ? viewport.height : window.innerHeight);
         const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, minKey, keyGap, narrowKey)));
@@ -517,7 +537,13 @@
         showOnly(canvas);
         layOut();
         placeFocus();
-        const finished = core.ccall("pelixar_run", null, ["string"], [pelixarStartUp.authorText(core)], { async: true });
+        const finished = core.ccall(
+            "pelixar_run",
+            null,
+            ["string", "number"],
+            [pelixarStartUp.authorText(core), pelixarStartUp.exerciseNumber(core)],
+            { async: true },
+        );
         // The run now waits for its first key: what came while the lesson
         // loaded goes to the model, in order.
         const early = earlyEvents;
@@ -557,7 +583,7 @@
     document.addEventListener("pointerup", onPointerUp);
     document.addEventListener("pointercancel", onPointerUp);
     window.addEventListener("resize", layOut);
-    window.visualViewport?.addEventListener("resize", layOut);
+    visualViewport()?.addEventListener("resize", layOut);
     window.addEventListener("blur", () => {
         const time = performance.now();
         deliver(() => input("focus_lost", time));
@@ -598,8 +624,8 @@
                 "start",
                 settings.get("scansione") === "1",
                 Number.isNaN(step) ? -1 : step,
-                !window.matchMedia("(prefers-reduced-motion: reduce)").matches,
-                window.matchMedia("(pointer: coarse)").matches,
+                !mediaMatches("(prefers-reduced-motion: reduce)", false),
+                mediaMatches("(pointer: coarse)", false),
                 performance.now(),
             );
             run();

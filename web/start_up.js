@@ -14,10 +14,20 @@
 // - Any error before the title screen is shown, thrown at once or later (in a
 //   promise's callback, or a promise rejected with no one to catch it), ends on
 //   the page's "non si è potuto avviare" screen instead of a blank page.
+// - The exercise to start at (esercizio), a number from 1 to 6, as the
+//   lesson's own rule reads it: the run starts at its demo question. Any other
+//   text keeps the page to the title screen, with a warning and a notice as
+//   for a refused author line.
+// - What the browser may refuse (a service worker, speech synthesis, media
+//   queries, the visual viewport, caches and storage, which throw where a
+//   browser forbids them, as one that deletes a site's data on closing does)
+//   is asked through guarded(): a refusal is a warning in the console, and the
+//   lesson goes on without it.
 "use strict";
 
 const pelixarStartUp = (() => {
     const authorKey = "autore";
+    const exerciseKey = "esercizio";
     const maxAuthorBytes = 1024;
 
     function readSettings() {
@@ -35,9 +45,17 @@ const pelixarStartUp = (() => {
 
     const settings = readSettings();
 
+    // A second notice goes under the first, which stays.
     function showNotice(text) {
         const notice = document.getElementById("notice");
-        notice.textContent = text;
+        const line = document.createElement("span");
+        line.textContent = text;
+        if (!notice.hidden) {
+            notice.append(document.createElement("br"));
+        } else {
+            notice.replaceChildren();
+        }
+        notice.append(line);
         notice.hidden = false;
         const hide = () => {
             notice.hidden = true;
@@ -87,6 +105,29 @@ const pelixarStartUp = (() => {
         return author;
     }
 
+    let exercise; // the exercise to start at, once settled: 0 for the title screen
+
+    // The exercise the run starts at, settled at the first call: the
+    // setting's, or 0 when there is none or it is refused.
+    function exerciseNumber(core) {
+        if (exercise !== undefined) {
+            return exercise;
+        }
+        const text = settings.get(exerciseKey);
+        exercise = 0;
+        if (text === null) {
+            return exercise;
+        }
+        if (pageRefusal(text) === null) {
+            exercise = core.ccall("pelixar_exercise_named", "number", ["string"], [text]);
+        }
+        if (exercise === 0) {
+            console.warn(`pelixar: ?${exerciseKey}= vuole il numero di un esercizio, da 1 a 6`);
+            showNotice("L'esercizio dato alla pagina non si può usare (ci vuole un numero da 1 a 6): la pagina parte dal titolo.");
+        }
+        return exercise;
+    }
+
     // An error while the page starts: the failure screen, once.
     function failed(error) {
         const page = window.pelixarPage;
@@ -103,8 +144,18 @@ const pelixarStartUp = (() => {
         console.error("pelixar:", error);
     }
 
+    // What call() gives, or `otherwise` when the browser refuses it (it throws).
+    function guarded(what, call, otherwise = undefined) {
+        try {
+            return call();
+        } catch (error) {
+            console.warn(`pelixar: ${what}: ${error}`);
+            return otherwise;
+        }
+    }
+
     window.addEventListener("error", (event) => failed(event.error ?? event.message));
     window.addEventListener("unhandledrejection", (event) => failed(event.reason));
 
-    return { settings, authorText };
+    return { settings, authorText, exerciseNumber, guarded };
 })();

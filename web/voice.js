@@ -48,11 +48,20 @@ function createPelixarVoice(synthesis, Utterance, speedSetting = null) {
     }
 
     // The browser's synthesis queues what it is given; interrupting empties
-    // its queue first.
+    // its queue first. A synthesis that throws leaves the page silent, not
+    // stopped.
     function speak(text, interrupting) {
         if (!canSpeak) {
             return;
         }
+        try {
+            speakThrough(text, interrupting);
+        } catch (error) {
+            console.warn(`pelixar: speechSynthesis: ${error}`);
+        }
+    }
+
+    function speakThrough(text, interrupting) {
         if (interrupting) {
             synthesis.cancel();
         }
@@ -118,7 +127,19 @@ function createPelixarVoice(synthesis, Utterance, speedSetting = null) {
             }
             on = false;
             if (canSpeak) {
-                synthesis.cancel();
+                try {
+                    synthesis.cancel();
+                } catch (error) {
+                    console.warn(`pelixar: speechSynthesis: ${error}`);
+                }
+            }
+        },
+        // Whether the browser's synthesis is saying or holding words now.
+        speaking() {
+            try {
+                return canSpeak && Boolean(synthesis.speaking || synthesis.pending);
+            } catch {
+                return false;
             }
         },
         toggle() {

@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "lesson/author_text.hpp"
+#include "program/start_at.hpp"
 #include "screen/unseen_characters.hpp"
 
 namespace pelixar {
@@ -93,6 +94,18 @@ template <typename Settings>
 constexpr CommandOption<Settings> author_line_option = {
     "--autore", "--author", "TESTO", "la riga sotto \"AUTORE :\", fino a 31 caratteri",
     [](Settings& settings, std::string_view text) { return take_author_line(settings.author_line, text); }};
+// --esercizio: the exercise a run starts at, for settings with the field
+// `exercise` (std::optional<int>).
+template <typename Settings>
+constexpr CommandOption<Settings> exercise_option = {
+    "--esercizio", "--exercise", "N", "parte dalla domanda sulla dimostrazione dell'esercizio N (da 1 a 6)",
+    [](Settings& settings, std::string_view value) -> Refusal {
+        settings.exercise = exercise_named(value);
+        if (!settings.exercise) {
+            return "--esercizio vuole il numero di un esercizio, da 1 a 6";
+        }
+        return std::nullopt;
+    }};
 template <typename Settings>
 constexpr CommandOption<Settings> help_option = {"--help", "", "", "questo aiuto",
                                                  [](Settings& settings, std::string_view) -> Refusal {

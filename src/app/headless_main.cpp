@@ -3,16 +3,21 @@
 // script does not have.
 //
 //   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--voce] [--state] [--scale N]
-//                    [--stampa] [--autore TEXT]
-//   pelixar-headless --schede FILE.pdf [--autore TEXT]
+//                    [--stampa] [--autore TEXT] [--esercizio N]
+//   pelixar-headless --schede FILE.pdf [--autore TEXT] [--esercizio N]
 //   pelixar-headless --help | --version
 //
 // --voce (--voice) prints each utterance the voice would read aloud, one line
 // "voce: TEXT" each in the order they were made, after the text and before the
 // state: what the window and the page speak for the same keys.
 //
+// --esercizio N (--exercise) starts the run at exercise N's demo question, as
+// the keys Enter, N and Enter would from the title (program/start_at.hpp); the
+// script's keys follow from there.
+//
 // --schede (--worksheets) writes the A4 worksheets to print, with the class
-// name of --autore in each page's header; it reads and runs a script only when
+// name of --autore in each page's header, and with --esercizio only that
+// exercise's pages and their answers; it reads and runs a script only when
 // another output asks for the screen too.
 //
 // A problem is one line on standard error, "pelixar-headless: PATH: REASON";
@@ -57,6 +62,7 @@ struct Options {
     int scale = 1;
     bool printing_palette = false;
     std::optional<std::string> author_line;  // code page 437
+    std::optional<int> exercise;             // --esercizio
 };
 
 using pelixar::keep_value;
@@ -87,6 +93,7 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
     {"--schede", "--worksheets", "FILE", "le schede da stampare nel FILE, un PDF A4",
      keep_value<&Options::worksheets_file>},
     pelixar::author_line_option<Options>,
+    pelixar::exercise_option<Options>,
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
 };
@@ -129,7 +136,7 @@ int run(int argc, char** argv)
     }
     int status = 0;
     if (options.worksheets_file) {
-        const pelixar::WorksheetsPdf pdf = pelixar::worksheets_pdf(options.author_line);
+        const pelixar::WorksheetsPdf pdf = pelixar::worksheets_pdf(options.author_line, options.exercise);
         if (!pdf.error.empty()) {
             report(*options.worksheets_file, pdf.error);
             return 1;
@@ -151,7 +158,8 @@ int run(int argc, char** argv)
     const pelixar::ScriptedRun run = pelixar::run_script(
         std::move(input.keys), {},
         {.author_line = options.author_line,
-         .utterances = options.voice ? pelixar::Utterances::kept : pelixar::Utterances::dropped});
+         .utterances = options.voice ? pelixar::Utterances::kept : pelixar::Utterances::dropped,
+         .exercise = options.exercise});
     const pelixar::Surface& screen = run.lesson->screen;
     if (options.png_file) {
         const std::string png = options.printing_palette

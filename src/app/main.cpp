@@ -1,9 +1,12 @@
 // pelixar: the tutor in its window.
 //
-//   pelixar [--autore TEXT] [--finestra] [--voce] [--velocita N] [--scansione] [--passo MS]
-//   pelixar --pagina FOLDER [--autore TEXT] [--voce] [--velocita N] [--scansione] [--passo MS]
-//   pelixar --help | --version
+//   pelixar [--autore TEXT] [--esercizio N] [--finestra] [--voce] [--velocita N] [--scansione] [--passo MS]
+//   pelixar --pagina FOLDER [--autore TEXT] [--esercizio N] [--voce] [--velocita N] [--scansione] [--passo
+//   MS] pelixar --help | --version
 //
+// --esercizio N (--exercise) starts at exercise N's demo question, where Enter
+// at the title and N and Enter at the menu lead, with nothing of those two
+// screens shown or said (program/start_at.hpp).
 // --voce (--voice) starts with the voice on, which F2 switches on and off.
 // --velocita N (--speed) sets the voice's pace, N from 0.5 to 1.5 times its own.
 // --pagina (--page) starts no window: it writes the one-file web page,
@@ -40,6 +43,7 @@
 #include "app/command_line.hpp"
 #include "app/usb_page.hpp"
 #include "lesson/lesson.hpp"
+#include "program/start_at.hpp"
 #include "program/start_up.hpp"
 #include "screen/cp437.hpp"
 #include "view/input_model.hpp"
@@ -94,6 +98,7 @@ struct Options {
     pelixar::ProgramAction action = pelixar::ProgramAction::run;
     pelixar::WindowStart start = pelixar::WindowStart::full_screen;
     std::optional<std::string> author_line;  // code page 437
+    std::optional<int> exercise;             // --esercizio
     bool voice = false;
     double voice_speed = 1.0;
     std::optional<std::string> page_folder;  // --pagina
@@ -120,6 +125,7 @@ Refusal set_voice_speed(Options& options, std::string_view value)
 // Each option in the order --help lists it.
 constexpr pelixar::CommandOption<Options> options_table[] = {
     pelixar::author_line_option<Options>,
+    pelixar::exercise_option<Options>,
     {"--finestra", "--window", "", "in una finestra, non a schermo intero",
      [](Options& options, std::string_view) -> Refusal {
          options.start = pelixar::WindowStart::window;
@@ -199,6 +205,7 @@ int write_page(const Options& options)
         // The line as ?autore= takes it: the rule gives the same line again.
         settings.author_text = pelixar::cp437_to_utf8(*options.author_line);
     }
+    settings.exercise = options.exercise;
     settings.voice = options.voice;
     settings.scanning = options.scanning;
     // The page takes the same defaults, so only a chosen step or speed is written.
@@ -259,7 +266,8 @@ int main(int argc, char** argv)
         }
         pelixar::ReadAloudKeyboard reader(frame_reports,
                                           [&voice](const std::string& text) { voice.say(text); });
-        pelixar::Lesson lesson(reader);
+        pelixar::StartAtExercise start(reader, options.exercise);
+        pelixar::Lesson lesson(start);
         if (options.author_line) {
             lesson.author_line = *options.author_line;
         }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <memory>
 
+#include "program/start_at.hpp"
 #include "program/start_up.hpp"
 #include "screen/cp437.hpp"
 #include "voice/read_aloud.hpp"
@@ -141,6 +142,8 @@ ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> obser
             *run.keyboard, [said](const std::string& text) { said->push_back(text); });
         keyboard = run.reader.get();
     }
+    run.start = std::make_unique<StartAtExercise>(*keyboard, settings.exercise);
+    keyboard = run.start.get();
     run.lesson = std::make_unique<Lesson>(*keyboard);
     if (settings.author_line) {
         run.lesson->author_line = *settings.author_line;

@@ -89,6 +89,7 @@ enum class Utterances { dropped, kept };
 struct ScriptedRun {
     std::unique_ptr<ScriptedKeyboard> keyboard;
     std::unique_ptr<Keyboard> reader;  // reads the screen aloud, when utterances are kept
+    std::unique_ptr<Keyboard> start;   // hands over the keys to the exercise the run starts at
     std::unique_ptr<Lesson> lesson;
     RunStatus status = RunStatus::waiting;
     std::vector<std::string> utterances;  // UTF-8, in the order they were made
@@ -98,9 +99,11 @@ struct ScriptedRun {
 struct RunSettings {
     std::optional<std::string> author_line;  // code page 437; the build's line when not set
     Utterances utterances = Utterances::dropped;
+    std::optional<int> exercise;  // the exercise to start at (start_at.hpp); the title when not set
 };
 
-// Runs the program from its title screen until it ends or the keys are spent.
+// Runs the program from its title screen (or the exercise the settings name)
+// until it ends or the keys are spent.
 ScriptedRun run_script(KeyScript keys, std::function<void(const Surface&)> observer = {},
                        const RunSettings& settings = {});
 

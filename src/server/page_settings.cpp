@@ -70,6 +70,9 @@ std::string settings_query(const PageSettings& settings)
     if (settings.author_text) {
         add("autore=" + percent_encoded(*settings.author_text));
     }
+    if (settings.exercise) {
+        add("esercizio=" + std::to_string(*settings.exercise));
+    }
     if (settings.voice) {
         add("voce=1");
     }

@@ -15,6 +15,7 @@ namespace pelixar {
 
 struct PageSettings {
     std::optional<std::string> author_text;  // UTF-8, as ?autore= takes it
+    std::optional<int> exercise;             // ?esercizio=, the exercise to start at
     bool voice = false;
     bool scanning = false;
     std::optional<int> scan_step_ms;    // ?passo=, where not the page's own

@@ -104,6 +104,17 @@ bool valid_scan_step(long long ms)
     return ms >= 300 && ms <= 20000;
 }
 
+std::optional<InputTime> scan_step_of(double ms)
+{
+    // Compared as a number first (NaN compares false), so that only a value
+    // an integer holds is converted to one.
+    if (!(ms >= 0 && ms < 1e9)) {
+        return std::nullopt;
+    }
+    const auto whole = static_cast<long long>(ms);
+    return valid_scan_step(whole) ? std::optional<InputTime>(whole) : std::nullopt;
+}
+
 std::string row_name(int row)
 {
     return "riga " + std::to_string(row + 1);

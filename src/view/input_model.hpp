@@ -272,6 +272,11 @@ std::string row_name(int row);
 // Whether ms is a step of scanning the model takes: from 300 ms to 20 s.
 bool valid_scan_step(long long ms);
 
+// The step a setting of ms milliseconds asks for (its fraction of a
+// millisecond dropped), when it is one the model takes; none for NaN, an
+// infinity or any number outside the range, which is never made an integer.
+std::optional<InputTime> scan_step_of(double ms);
+
 // The byte an Alt number types: digits with a leading 0 are a Windows-1252
 // code, without it a code page 437 code; nullopt for none.
 std::optional<std::uint8_t> alt_number_byte(std::string_view digits);

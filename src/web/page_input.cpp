@@ -209,8 +209,8 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_start(int scanning, double step_m
 {
     pelixar::InputSettings settings;
     settings.scanning = scanning != 0;
-    if (pelixar::valid_scan_step(static_cast<long long>(step_ms))) {
-        settings.scan_step_ms = static_cast<pelixar::InputTime>(step_ms);
+    if (const auto step = pelixar::scan_step_of(step_ms)) {
+        settings.scan_step_ms = *step;
     }
     settings.blink = blink != 0;
     pelixar::page_input() = pelixar::page_input_model(settings, input_time(now));

@@ -61,6 +61,13 @@ for program in "$pelixar" "$headless"; do
     expect "$program" 2 stderr \
         "$name: opzione sconosciuta: --x<U+202E><U+009B><0xFF> ($name --help elenca le opzioni)" \
         $'--x\xE2\x80\xAE\xC2\x9B\xFF'
+    # --esercizio takes the number of an exercise of the menu, 1 to 6, alone.
+    for exercise in 0 7 x "" " 1" 1.0 -1 12; do
+        expect "$program" 2 stderr "$name: --esercizio vuole il numero di un esercizio, da 1 a 6" \
+            --esercizio "$exercise"
+    done
+    expect "$program" 2 stderr "$name: --esercizio vuole il numero di un esercizio, da 1 a 6" --exercise 7
+    expect "$program" 2 stderr "$name: --esercizio vuole un N" --esercizio
     # The first fault is the one reported.
     expect "$program" 2 stderr "$name: opzione sconosciuta: --x ($name --help elenca le opzioni)" --x --autore "5 €"
 done
@@ -68,7 +75,7 @@ done
 # The window's own options: with no display to open, a run that got past the
 # command line says so, status 1.
 no_window="pelixar: cannot open a window:"
-for arguments in "--finestra" "--window" "--autore CLASSE" "--author CLASSE --window"; do
+for arguments in "--finestra" "--window" "--autore CLASSE" "--author CLASSE --window" "--esercizio 6"; do
     # shellcheck disable=SC2086 # the words of each case are split on purpose
     env -u DISPLAY -u WAYLAND_DISPLAY "$pelixar" $arguments </dev/null >"$out/stdout" 2>"$out/stderr"
     status=$?
@@ -101,7 +108,7 @@ for program in "$pelixar" "$headless"; do
     [ "$status" = 0 ] || fail "$name --help: exit status $status"
     [ ! -s "$out/stderr" ] || fail "$name --help wrote to standard error: $(<"$out/stderr")"
     [ "$(head -n 1 <<<"$help")" = "uso: $name [OPZIONI]" ] || fail "$name --help begins $(head -n 1 <<<"$help")"
-    words="--autore TESTO, --author TESTO|--voce, --voice|--help|--version"
+    words="--autore TESTO, --author TESTO|--esercizio N, --exercise N|--voce, --voice|--help|--version"
     if [ "$program" = "$pelixar" ]; then
         words="$words|--finestra, --window|--velocita N, --speed N"
     else

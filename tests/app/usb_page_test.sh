@@ -64,6 +64,9 @@ case_of 0 ""
 case_of 0 "autore=CLASSE%204B" --autore "CLASSE 4B"
 case_of 0 "autore=CLASSE%204B&amp;voce=1&amp;scansione=1" --autore "CLASSE 4B" --voce --scansione
 case_of 0 "voce=1" --voice
+# The exercise the page starts at, as ?esercizio= names it.
+case_of 0 "autore=CLASSE%204B&amp;esercizio=3&amp;voce=1" --esercizio 3 --autore "CLASSE 4B" --voce
+case_of 2 - --esercizio 7
 # A chosen scanning step and voice speed go into the page; the defaults need not.
 case_of 0 "scansione=1&amp;passo=2000&amp;velocita=0.8" --scansione --passo 2000 --velocita 0,8
 case_of 0 "scansione=1" --scansione --passo 1200 --velocita 1

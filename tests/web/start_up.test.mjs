@@ -1,8 +1,11 @@
 // The page's start in headless Chromium: its Content-Security-Policy, served
 // (with the class server's policy as well) and from a file; the settings
 // written into the page and the address's own; a refused ?autore=, which
-// leaves the build's line with a notice; and an error during start-up, which
-// ends on the failure screen.
+// leaves the build's line with a notice; ?esercizio=N, which starts where
+// Enter, N and Enter lead, and a refused one, which keeps to the title with a
+// notice; an error during start-up, which ends on the failure screen; a
+// browser that refuses what the page asks of it, which leaves the lesson
+// running.
 import assert from "node:assert/strict";
 import { readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
@@ -15,6 +18,7 @@ import {
     browserForFile,
     canvasPixels,
     headlessPixels,
+    headlessUtterances,
     intoAreas,
     pageState,
     siteDir,
@@ -145,6 +149,61 @@ for (const [where, name, query, why] of refusedNames) {
     });
 }
 
+// ?esercizio=N: the first picture is that of the keys Enter, N and Enter, and
+// the live region holds only what the demo question says.
+for (const exercise of [1, 2, 3, 4, 5, 6]) {
+    test(`?esercizio=${exercise} starts at the demo question of exercise ${exercise}`, async () => {
+        const { context, page, seen } = await newPage();
+        await page.goto(harness.siteUrl + `?esercizio=${exercise}`);
+        await waitUntilIdle(page);
+        const keys = `\n${exercise}\n`;
+        await assertCanvasShows(page, harness.scratch, keys);
+        assert.equal((await pageState(page)).frames, 1);
+        const said = await page.locator('[role="log"][aria-live="polite"] p').allInnerTexts();
+        assert.deepEqual(said, headlessUtterances(keys).slice(-1));
+        assert.equal(await page.getByRole("alert").isVisible(), false);
+        assert.deepEqual(ownWarnings(seen), []);
+        await context.close();
+    });
+}
+
+test("the exercise written into the one-file page is where a double click starts; * leads to the menu", async () => {
+    const copy = path.join(harness.scratch, "lesson.html");
+    const original = await readFile(path.join(siteDir, "pelixar.html"), "utf8");
+    await writeFile(copy, original.replace('<meta name="pelixar-settings" content="">',
+        '<meta name="pelixar-settings" content="esercizio=5">'));
+    const { context, page } = await newPage();
+    await page.goto(pathToFileURL(copy).href);
+    await waitUntilIdle(page);
+    await assertCanvasShows(page, harness.scratch, "\n5\n");
+    await typeKeys(page, "*\n");
+    await assertCanvasShows(page, harness.scratch, "\n5\n*\n");
+    await context.close();
+});
+
+// A text that names no exercise keeps the page to the title, with a notice
+// (under the author line's when both are refused) and a warning.
+for (const query of ["?esercizio=0", "?esercizio=7", "?esercizio=x", "?esercizio=9&autore=5%20%E2%82%AC"]) {
+    test(`${query} keeps the page to the title with a notice`, async () => {
+        const { context, page, seen } = await newPage();
+        await page.goto(harness.siteUrl + query);
+        await waitUntilIdle(page);
+        await assertCanvasShows(page, harness.scratch, "");
+        const notice = page.getByRole("alert");
+        assert.equal(await notice.isVisible(), true);
+        const lines = (await notice.innerText()).split("\n");
+        assert.equal(
+            lines.at(-1),
+            "L'esercizio dato alla pagina non si può usare (ci vuole un numero da 1 a 6): la pagina parte dal titolo.",
+        );
+        assert.equal(lines.length, query.includes("autore") ? 2 : 1);
+        assert.ok(ownWarnings(seen).includes("pelixar: ?esercizio= vuole il numero di un esercizio, da 1 a 6"));
+        await typeKeys(page, "\n");
+        assert.equal(await notice.isVisible(), false);
+        await context.close();
+    });
+}
+
 // What goes wrong where the page starts: the lesson's WebAssembly is broken,
 // or a call into the lesson throws inside a promise's callback.
 const startUpFaults = [
@@ -185,5 +244,83 @@ for (const { name, arrange } of startUpFaults) {
         assert.equal(await page.locator("#screen").isVisible(), false);
         assert.ok(seen.errors.some((text) => text.startsWith("pelixar:")), seen.errors.join("\n"));
         await context.close();
+    });
+}
+
+// What a browser may refuse while the page starts: each call throws (as
+// Firefox's do where it deletes a site's data on closing, or where storage is
+// forbidden) or is missing, and the lesson still shows its title and its menu.
+const refusals = {
+    "the service worker's registration throws": () => {
+        ServiceWorkerContainer.prototype.register = () => {
+            throw new DOMException("The operation is insecure.", "SecurityError");
+        };
+    },
+    "navigator.serviceWorker throws": () => {
+        Object.defineProperty(Navigator.prototype, "serviceWorker", {
+            get() {
+                throw new DOMException("The operation is insecure.", "SecurityError");
+            },
+        });
+    },
+    "there is no service worker": () => {
+        delete Navigator.prototype.serviceWorker;
+    },
+    "speech synthesis throws, with the voice asked for": () => {
+        Object.defineProperty(window, "speechSynthesis", {
+            get() {
+                throw new DOMException("refused", "NotAllowedError");
+            },
+        });
+    },
+    "speech synthesis throws when it speaks, with the voice asked for": () => {
+        for (const name of ["speak", "cancel", "getVoices"]) {
+            window.SpeechSynthesis.prototype[name] = () => {
+                throw new DOMException("refused", "NotAllowedError");
+            };
+        }
+    },
+    "matchMedia throws": () => {
+        window.matchMedia = () => {
+            throw new TypeError("refused");
+        };
+    },
+    "visualViewport throws": () => {
+        Object.defineProperty(window, "visualViewport", {
+            get() {
+                throw new DOMException("refused", "SecurityError");
+            },
+        });
+    },
+    "caches and storage throw": () => {
+        for (const name of ["caches", "localStorage", "sessionStorage", "indexedDB"]) {
+            Object.defineProperty(window, name, {
+                get() {
+                    throw new DOMException("The operation is insecure.", "SecurityError");
+                },
+            });
+        }
+    },
+};
+
+for (const [name, refuse] of Object.entries(refusals)) {
+    test(`when ${name}, the lesson starts and shows its menu`, async () => {
+        // The service worker is allowed here, so that its registration is really asked for.
+        const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
+        const page = await context.newPage();
+        const seen = watchConsole(page);
+        try {
+            await page.addInitScript(refuse);
+            await page.goto(`${harness.siteUrl}?voce=1`);
+            await waitUntilIdle(page);
+            await assertCanvasShows(page, harness.scratch, "");
+            await typeKeys(page, "\n");
+            await assertCanvasShows(page, harness.scratch, "\n");
+            assert.equal((await pageState(page)).status, "running");
+            assert.equal(await page.locator("#failed").isVisible(), false);
+            assert.deepEqual(seen.errors, []);
+        } finally {
+            await context.close();
+        }
     });
 }
