@@ -641,6 +641,18 @@ TEST(InputModelScanning, TheOfferedAnswersComeFirstAndOnePressTypesOne)
         << "the ring starts again";
 }
 
+// A new line's first cell is said once the lesson's words for the line are
+// said, not over them; and only once.
+TEST(InputModelScanning, TheFirstCellIsSaidOnceTheVoiceIsQuiet)
+{
+    InputModel model = scanning_model(1200);
+    EXPECT_EQ(model.offer({false, {{"R", "r"}, {"A", "a"}}}, 0).say, "");
+    EXPECT_EQ(model.voice_speaking(true, 10).say, "");
+    EXPECT_EQ(model.voice_speaking(false, 3000).say, "R");
+    EXPECT_EQ(model.voice_speaking(false, 3100).say, "");
+    EXPECT_EQ(model.wake(3000 + 1200).say, "A");
+}
+
 // At a wait for Enter the ring starts on an Enter cell, so that one press
 // within the first step is Enter; with no press the rows follow, and the
 // command words stay within reach.

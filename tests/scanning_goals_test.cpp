@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "answers/answer_walk.hpp"
 #include "lesson/lesson.hpp"
+#include "program/scripted_run.hpp"
 #include "program/start_up.hpp"
 #include "support/screen_checks.hpp"
 #include "view/input_model.hpp"
@@ -275,6 +278,56 @@ TEST(ScanningGoals, TheFirstFigureOfExerciseSixIsNamedFromTheList)
     // The line before the next figure's.
     ASSERT_GE(pupil.lines().size(), 2U);
     EXPECT_EQ(pupil.lines()[pupil.lines().size() - 2].presses, 1);
+}
+
+// A scripted keyboard that keeps the last offer the lesson made.
+class OfferKept : public Keyboard {
+public:
+    explicit OfferKept(Keyboard& keys) : keys_(keys) {}
+    Key next_key(const Surface& screen) override { return keys_.next_key(screen); }
+    void offer(const LineOffer& line) override { last = line; }
+
+    LineOffer last;
+
+private:
+    Keyboard& keys_;
+};
+
+// At every question of the six exercises where the screen lists the answers,
+// one of the cells types an answer that counts there, as the walk through
+// the exercises finds them.
+TEST(ScanningOffers, WhereTheScreenListsAnswersACellTypesOneThatCounts)
+{
+    const AnswerWalk walk = walk_answers();
+    ASSERT_EQ(walk.error, "");
+    std::map<int, int> offered;
+    for (const WalkedExercise& exercise : walk.exercises) {
+        for (const WalkedQuestion& question : exercise.questions) {
+            ScriptedKeyboard script(keys_from_bytes(question.keys));
+            OfferKept kept(script);
+            Lesson lesson(kept);
+            try {
+                run_program(lesson);
+            } catch (const KeysSpent&) {
+            }
+            if (kept.last.answers.empty()) {
+                continue;
+            }
+            ++offered[exercise.number];
+            const bool counts = std::any_of(
+                kept.last.answers.begin(), kept.last.answers.end(), [&](const OfferedAnswer& cell) {
+                    return std::find(question.answers.begin(), question.answers.end(), cell.typed) !=
+                           question.answers.end();
+                });
+            EXPECT_TRUE(counts) << "exercise " << exercise.number << ": " << question.question;
+        }
+    }
+    // Exercise 1's first pass, exercise 5's kinds and measures, exercise 6's
+    // names and short forms; the others ask numbers.
+    EXPECT_EQ(offered[1], 7);
+    EXPECT_GT(offered[5], 0);
+    EXPECT_GT(offered[6], 12);
+    EXPECT_EQ(offered.count(2) + offered.count(3) + offered.count(4), 0U);
 }
 
 }  // namespace

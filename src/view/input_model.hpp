@@ -195,8 +195,9 @@ public:
     // Whether the voice is speaking now; scanning waits while it does.
     InputAnswer voice_speaking(bool speaking, InputTime now);
     // What the line the lesson reads now offers, for scanning's answer cells;
-    // scanning starts again at its first cell, which is not said, so as not
-    // to cut short the lesson's own words for the line.
+    // scanning starts again at its first cell, which is said only once the
+    // voice is quiet (voice_speaking), so as not to cut short the lesson's own
+    // words for the line.
     InputAnswer offer(const LineOffer& line, InputTime now);
 
     // Where the frontend last laid out the view, for the pointer's keys, the
@@ -274,7 +275,7 @@ private:
     void start_scan(InputTime now, InputAnswer& answer);
     void scan_step(InputTime now, InputAnswer& answer);
     void schedule_scan_step(InputTime now);
-    void highlight_changed(InputAnswer& answer) const;
+    void highlight_changed(InputAnswer& answer);
     [[nodiscard]] std::vector<int> focus_order() const;
     std::optional<std::uint8_t> finish_alt_number();
 
@@ -307,6 +308,7 @@ private:
     std::optional<InputTime> scan_next_;  // the next step; none while the voice speaks
     std::optional<InputTime> last_press_;
     bool voice_speaking_ = false;
+    bool highlight_unsaid_ = false;  // a new line's first cell, said once the voice is quiet
 };
 
 // The accessible name of row `row` (from 0) of the panel: "riga 1" for the first.
