@@ -35,22 +35,23 @@ void clear_text_line(Lesson& lesson, int row)
     print_at(lesson, row, 1, repeat_char(text_columns, ' '));
 }
 
-void read_at(Lesson& lesson, TextCursor at, std::string_view prompt)
+void read_at(Lesson& lesson, TextCursor at, std::string_view prompt, const LineOffer& offer)
 {
     lesson.screen.move_cursor(at.row, at.column);
-    read_answer(lesson, prompt);
+    read_answer(lesson, prompt, offer);
     handle_command_word(lesson);
 }
 
 void read_enter_prompt(Lesson& lesson, TextCursor at)
 {
-    read_at(lesson, at, "INVIO ");
+    read_at(lesson, at, "INVIO ", enter_wait_offer());
 }
 
-void read_number_answer(Lesson& lesson, TextCursor at, std::string_view prompt, float& value)
+void read_number_answer(Lesson& lesson, TextCursor at, std::string_view prompt, float& value,
+                        const LineOffer& offer)
 {
     lesson.screen.move_cursor(at.row, at.column);
-    read_answer(lesson, prompt);
+    read_answer(lesson, prompt, offer);
     value = number_value(lesson.state.answer);
     handle_command_word(lesson);
 }
@@ -76,6 +77,50 @@ void award_points(Lesson& lesson)
 {
     lesson.state.points += 100;
     show_points(lesson);
+    if (lesson.state.demo_mode != 1) {
+        lesson.keyboard.acknowledge("giusto, cento punti");
+    }
+}
+
+void acknowledge_right_answer(Lesson& lesson)
+{
+    if (lesson.state.demo_mode != 1) {
+        lesson.keyboard.acknowledge("giusto");
+    }
+}
+
+namespace {
+
+// The text with its letters A to Z all capital, or all small.
+std::string in_case(std::string_view text, bool capitals)
+{
+    std::string converted(text);
+    for (char& c : converted) {
+        if (capitals && c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (!capitals && c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return converted;
+}
+
+}  // namespace
+
+void tell_right_answer_forms(Lesson& lesson, std::initializer_list<std::string_view> taken)
+{
+    const std::string& shown = lesson.state.expected_text;
+    const std::string capitals = in_case(shown, true);
+    const std::string small = in_case(shown, false);
+    const auto counts = [&](const std::string& form) {
+        return std::find(taken.begin(), taken.end(), form) != taken.end();
+    };
+    TakenForms answer_case = TakenForms::as_shown;
+    if (counts(capitals) && counts(small)) {
+        answer_case = in_case(lesson.state.answer, false) == small ? TakenForms::either_case_typed_otherwise
+                                                                   : TakenForms::either_case;
+    }
+    lesson.keyboard.right_answer_taken(answer_case);
 }
 
 void report_wrong_answer(Lesson& lesson)
@@ -115,15 +160,15 @@ void report_wrong_number(Lesson& lesson)
 void show_right_answer(Lesson& lesson)
 {
     const LessonState& state = lesson.state;
-    print_at(lesson, right_answer_top_row, right_answer_column, std::string("giusto ") + e_grave);
+    print_at(lesson, right_answer_top_row, right_answer_column, right_answer_opening);
     int last_row = 0;
     if (state.answer_is_text == 0) {
         print_number_at(lesson, right_number_row, right_answer_column, state.expected_value);
-        read_at(lesson, answer_start, repeat_char(34, ' ') + "INVIO");
+        read_at(lesson, answer_start, repeat_char(34, ' ') + "INVIO", enter_wait_offer());
         last_row = answer_row;
     } else {
         print_at(lesson, right_text_row, right_answer_column, state.expected_text);
-        read_at(lesson, answer_start, repeat_char(31, ' ') + "INVIO");
+        read_at(lesson, answer_start, repeat_char(31, ' ') + "INVIO", enter_wait_offer());
         last_row = right_answer_bottom_row;
     }
     for (int row = right_answer_top_row; row <= last_row; ++row) {
@@ -137,7 +182,7 @@ void label_figure(Lesson& lesson)
     lesson.screen.print_number(lesson.state.figure_number, Ending::new_line);
 }
 
-void ask_figure_name(Lesson& lesson)
+void ask_figure_name(Lesson& lesson, const LineOffer& names, std::string_view place)
 {
     LessonState& state = lesson.state;
     for (;;) {
@@ -147,9 +192,10 @@ void ask_figure_name(Lesson& lesson)
         lesson.screen.print_text(" E' UN ? ", Ending::new_line);
         state.demo_text =
             "LA FIGURA " + number_text(state.figure_number) + " E' UN  " + state.accepted_answers[0];
+        lesson.keyboard.announce(place);
         do {
             show_help_line(lesson);
-            read_at(lesson, {question_row, 25}, " ");
+            read_at(lesson, {question_row, 25}, " ", names);
             if (state.demo_mode == 1) {
                 print_at(lesson, answer_row, 1, state.demo_text);
                 wait_for_enter(lesson, wait_beside_help);
@@ -163,6 +209,7 @@ void ask_figure_name(Lesson& lesson)
         }
         state.answer_is_text = 1;
         state.expected_text = accepted[0];
+        tell_right_answer_forms(lesson, {accepted[0], accepted[1], accepted[2], accepted[3]});
         report_wrong_answer(lesson);
         clear_text_line(lesson, question_row);
     }
@@ -190,6 +237,7 @@ Answered ask_number(Lesson& lesson, const NumericQuestion& question)
     LessonState& state = lesson.state;
     for (;;) {
         question.write();
+        lesson.keyboard.announce(question.place);
         do {
             show_help_line(lesson);
             read_number_answer(lesson, question.answer_at, question.prompt, state.answer_value);
