@@ -5,7 +5,9 @@
 // blanks, a comma, "0", a unit, an angle without "°", an abbreviation or a
 // capital do), with what a wrong answer does to points still at zero; and
 // "risposte", the table of each exercise: its questions, the answers that
-// count, what an empty line does, the points and the command words.
+// count, what an empty line does, the points and the command words; and
+// "lezione", the table of the lesson page: how many questions each exercise
+// asks and how to start at it and print its sheet.
 //
 //   answers_table                 prints both parts (Markdown)
 //   answers_table --check GUIDE   exit 1 unless GUIDE holds them between its markers
@@ -342,6 +344,23 @@ std::string answer_rules(const AnswerWalk& walk)
     return text + points_rule(walk);
 }
 
+// The lesson page's table: each exercise with the number of its questions,
+// the commands and the address that start at it, and the one that prints its
+// sheet.
+std::string lesson_table(const AnswerWalk& walk)
+{
+    std::ostringstream table;
+    table << "| esercizio | domande | nel programma | nella pagina | la scheda |\n"
+          << "| --- | --- | --- | --- | --- |\n";
+    for (const WalkedExercise& exercise : walk.exercises) {
+        const std::string number = std::to_string(exercise.number);
+        table << "| " << number << ". " << exercise.title << " | " << exercise.questions.size()
+              << " | `pelixar --esercizio " << number << "` | `?esercizio=" << number
+              << "` | `pelixar-headless --schede scheda-" << number << ".pdf --esercizio " << number << "` |\n";
+    }
+    return table.str();
+}
+
 // The guide's generated parts, each between its markers.
 struct Generated {
     std::string_view name;
@@ -359,7 +378,8 @@ std::optional<std::vector<Generated>> generated_parts()
     for (const WalkedExercise& exercise : walk.exercises) {
         tables += exercise_table(exercise);
     }
-    return std::vector<Generated>{{"regole", answer_rules(walk)}, {"risposte", tables}};
+    return std::vector<Generated>{
+        {"regole", answer_rules(walk)}, {"lezione", lesson_table(walk)}, {"risposte", tables}};
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ struct SpeedRange {
     double fastest;
 };
 inline constexpr SpeedRange speed_range{0.5, 1.5};
+// Words a minute at speed 1: a little slower than the synthesiser's own pace,
+// for young readers.
+inline constexpr int speaking_rate = 150;
 
 class SdlVoice {
 public:
