@@ -283,7 +283,7 @@ int main(int argc, char** argv)
     } catch (const pelixar::ProgramEnd&) {
         return 0;
     } catch (const pelixar::WindowError& error) {
-        std::cerr << "pelixar: cannot open a window: " << error.what() << "\n";
+        std::cerr << "pelixar: non riesco ad aprire la finestra: " << error.what() << "\n";
         pelixar::tell_teacher(std::string("Pelixar non riesce ad aprire la sua finestra:\n\n") +
                               error.what());
         return 1;

@@ -74,7 +74,7 @@ done
 
 # The window's own options: with no display to open, a run that got past the
 # command line says so, status 1.
-no_window="pelixar: cannot open a window:"
+no_window="pelixar: non riesco ad aprire la finestra: "
 for arguments in "--finestra" "--window" "--autore CLASSE" "--author CLASSE --window" "--esercizio 6"; do
     # shellcheck disable=SC2086 # the words of each case are split on purpose
     env -u DISPLAY -u WAYLAND_DISPLAY "$pelixar" $arguments </dev/null >"$out/stdout" 2>"$out/stderr"

@@ -39,4 +39,4 @@ expect_box() {
 }
 
 expect_box 2 '^pelixar: nome dell.autore: il carattere 1, "€"' SDL_VIDEODRIVER=x11 -- --autore "€"
-expect_box 1 '^pelixar: cannot open a window: ' SDL_VIDEODRIVER=no_such_driver --
+expect_box 1 '^pelixar: non riesco ad aprire la finestra: ' SDL_VIDEODRIVER=no_such_driver --
