@@ -66,7 +66,8 @@ bool start_voice()
 double spoken_seconds(const std::string& text)
 {
     samples_made = 0;
-    espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+    espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr,
+                         nullptr);
     espeak_ng_Synchronize();
     return static_cast<double>(samples_made) / espeak_ng_GetSampleRate();
 }
@@ -173,8 +174,8 @@ int main(int argc, char** argv)
         std::cout << "| " << exercise.number << ". " << exercise.title << " | " << exercise.questions.size()
                   << " | " << pupil.keys_typed << " | " << minutes(pupil.voice_seconds) << " | "
                   << minutes(pupil.voice_seconds + pupil.keys_typed * seconds_a_key) << " | "
-                  << minutes(demo.voice_seconds + demo.keys_typed * seconds_a_key) << " (" << whole(demo.keys_typed)
-                  << " Invio) |\n";
+                  << minutes(demo.voice_seconds + demo.keys_typed * seconds_a_key) << " ("
+                  << whole(demo.keys_typed) << " Invio) |\n";
     }
     espeak_ng_Terminate();
     return 0;
