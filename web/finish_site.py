@@ -6,7 +6,9 @@
 Writes into SITE:
 - service-worker.js, from the template, with the list of the site's files and
   a version made from their contents, so that every build that changes a file
-  is a new cache and no older page stays in use;
+  is a new cache and no older page stays in use; the files the page loads are
+  listed in the folder of their version, v/VERSION/, where the served site
+  holds them (publish_site.py);
 - pelixar.html, the whole page in one file that opens from a USB stick with a
   double click (a page opened from a file may fetch nothing): the style and the
   scripts inline, and the WebAssembly gzipped (by zopfli) and in base64 inside it. The
@@ -42,6 +44,12 @@ SITE_VERSION = "@PELIXAR_SITE_VERSION@"
 SITE_FILES = "/* @PELIXAR_SITE_FILES@ */ []"
 # The page's own scripts, inlined in this order where index.html loads them.
 PAGE_SCRIPTS = ("start_up.js", "voice.js", "screen_reader.js", "page.js")
+# The files index.html loads, which the served site holds in the folder of
+# their build's version (publish_site.py), so that one page never loads files
+# of two builds.
+VERSIONED_FILES = ("pelixar.css", "start_up.js", "pelixar-core.js", "voice.js", "screen_reader.js", "page.js",
+                   "pelixar-core.wasm")
+VERSIONS_FOLDER = "v"
 POLICY_META = re.compile(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)">')
 
 
@@ -79,16 +87,22 @@ def write_if_changed(path, text):
         write_whole(path, data)
 
 
-def service_worker(site, template):
-    names = site_files(site)
+def site_version(site):
+    """The version of the site's files, made from their names and contents."""
     digest = hashlib.sha256()
-    for name in names:
+    for name in site_files(site):
         digest.update(name.encode("utf-8") + b"\0" + (site / name).read_bytes())
+    return digest.hexdigest()[:16]
+
+
+def service_worker(site, template):
+    version = site_version(site)
+    names = [f"{VERSIONS_FOLDER}/{version}/{name}" if name in VERSIONED_FILES else name for name in site_files(site)]
     text = template.read_text("utf-8")
     for stand_in in (SITE_VERSION, SITE_FILES):
         if text.count(stand_in) != 1:
             sys.exit(f"finish_site.py: the service worker's template should hold {stand_in!r} once")
-    text = text.replace(SITE_VERSION, digest.hexdigest()[:16])
+    text = text.replace(SITE_VERSION, version)
     text = text.replace(SITE_FILES, json.dumps(names))
     write_if_changed(site / SERVICE_WORKER, text)
 

@@ -14,13 +14,25 @@ const version = "@PELIXAR_SITE_VERSION@";
 const siteFiles = /* @PELIXAR_SITE_FILES@ */ [];
 const cacheName = `pelixar-${version}`;
 
+// The page kept must be this build's, which loads its files from the folder
+// of this version: a page of another build (the site was built again while
+// this worker installed) would ask for files this cache lacks. Then nothing
+// is kept, and the browser installs the newer worker when it next looks.
+async function install() {
+    const cache = await caches.open(cacheName);
+    await cache.addAll(["./", ...siteFiles]);
+    for (const page of ["./", "index.html"]) {
+        const kept = await cache.match(page);
+        if (kept && !(await kept.text()).includes(`v/${version}/`)) {
+            await caches.delete(cacheName);
+            throw new Error(`pelixar: the site changed while version ${version} was being kept`);
+        }
+    }
+    await self.skipWaiting();
+}
+
 self.addEventListener("install", (event) => {
-    event.waitUntil(
-        caches
-            .open(cacheName)
-            .then((cache) => cache.addAll(["./", ...siteFiles]))
-            .then(() => self.skipWaiting()),
-    );
+    event.waitUntil(install());
 });
 
 self.addEventListener("activate", (event) => {

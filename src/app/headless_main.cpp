@@ -16,7 +16,8 @@
 // script's keys follow from there.
 //
 // --schede (--worksheets) writes the A4 worksheets to print, with the class
-// name of --autore in each page's header; it reads and runs a script only when
+// name of --autore in each page's header, and with --esercizio only that
+// exercise's pages and their answers; it reads and runs a script only when
 // another output asks for the screen too.
 //
 // A problem is one line on standard error, "pelixar-headless: PATH: REASON";
@@ -135,7 +136,7 @@ int run(int argc, char** argv)
     }
     int status = 0;
     if (options.worksheets_file) {
-        const pelixar::WorksheetsPdf pdf = pelixar::worksheets_pdf(options.author_line);
+        const pelixar::WorksheetsPdf pdf = pelixar::worksheets_pdf(options.author_line, options.exercise);
         if (!pdf.error.empty()) {
             report(*options.worksheets_file, pdf.error);
             return 1;

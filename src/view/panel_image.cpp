@@ -50,7 +50,24 @@ void paint_label(ShownRect box, std::uint32_t* out, ShownRect key, std::string_v
     // edge and is cut at its right one.
     const int left = key.x + std::max(0, (key.width - static_cast<int>(glyphs.size()) * size) / 2);
     const int top = key.y + (key.height - size) / 2;
-    const ShownRect inside = intersected(box, key);
+    paint_glyphs(box, out, key, glyphs, {left, top, scale}, colour);
+}
+
+}  // namespace
+
+void fill_clipped(ShownRect clip, std::uint32_t* out, ShownRect box, ShownRect r, std::uint32_t colour)
+{
+    fill(intersected(clip, box), out, box, r, colour);
+}
+
+void paint_glyphs(ShownRect box, std::uint32_t* out, ShownRect clip, const std::vector<Glyph>& glyphs,
+                  TextPlace place, std::uint32_t colour)
+{
+    const int left = place.left;
+    const int top = place.top;
+    const int scale = place.scale;
+    const int size = glyph_size * scale;
+    const ShownRect inside = intersected(box, clip);
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
         const Glyph& glyph = glyphs[i];
         const int glyph_left = left + static_cast<int>(i) * size;
@@ -65,8 +82,6 @@ void paint_label(ShownRect box, std::uint32_t* out, ShownRect key, std::string_v
         }
     }
 }
-
-}  // namespace
 
 PanelState panel_state(const ViewLayout& layout, const PanelLook& look)
 {

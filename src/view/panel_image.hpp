@@ -43,6 +43,22 @@ std::vector<Glyph> label_glyphs(std::string_view utf8);
 // its width; at least 1.
 int label_scale(ShownRect key, std::size_t characters);
 
+// Where a line of glyphs is drawn: its top left corner in output pixels and
+// the whole factor the 8 x 8 glyphs are enlarged by.
+struct TextPlace {
+    int left = 0;
+    int top = 0;
+    int scale = 1;
+};
+
+// Paints glyphs in a line at place, in colour, over the part of the image of
+// box (box.width x box.height ARGB8888 pixels at out) that lies inside clip.
+void paint_glyphs(ShownRect box, std::uint32_t* out, ShownRect clip, const std::vector<Glyph>& glyphs,
+                  TextPlace place, std::uint32_t colour);
+
+// Fills rectangle r with colour, over the part of the image of box that lies inside clip.
+void fill_clipped(ShownRect clip, std::uint32_t* out, ShownRect box, ShownRect r, std::uint32_t colour);
+
 // Paints the keys of layout over the output pixels of box, an image of
 // box.width x box.height ARGB8888 pixels at out (as paint_output writes). A
 // label never reaches outside its key.

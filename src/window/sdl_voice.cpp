@@ -21,8 +21,6 @@
 #include <thread>
 #include <utility>
 
-#include "window/sdl_message_box.hpp"
-
 namespace pelixar {
 
 namespace {
@@ -32,12 +30,14 @@ constexpr const char* switched_on_words = "voce attiva";
 // buffer; it is closed only once that has played.
 constexpr auto last_buffer_time = std::chrono::milliseconds(150);
 constexpr auto drain_check_period = std::chrono::milliseconds(20);
+// What the teacher can do where there is no audio device.
+constexpr std::string_view no_audio_remedy = ": collegare le casse o le cuffie e riavviarlo";
 // How long the end of the program waits for its words to be said.
 constexpr auto end_words_time = std::chrono::seconds(6);
 
-// Why the voice is silent, for the teacher, until the main thread shows it:
-// a message box must be shown on the thread that runs the window (SDL's
-// rule), and the device may fail on the voice's own thread.
+// Why the voice is silent, for the teacher, until the window takes it to show
+// it: the device may fail on the voice's own thread, and the window draws on
+// its own.
 struct SilenceReport {
     std::mutex mutex;
     bool made = false;  // once, so that a voice switched on again asks for no other click
@@ -50,9 +50,11 @@ SilenceReport& silence_report()
     return report;
 }
 
-void report_silence(const std::string& reason)
+// The reason in Italian and, for standard error alone, the library's own
+// words (in English); then what the teacher can do.
+void report_silence(const std::string& reason, const std::string& detail, std::string_view remedy)
 {
-    std::cerr << "pelixar: " << reason << ", la voce resta muta" << std::endl;
+    std::cerr << "pelixar: " << reason << " (" << detail << "), la voce resta muta" << std::endl;
     SilenceReport& report = silence_report();
     {
         const std::lock_guard lock(report.mutex);
@@ -60,11 +62,11 @@ void report_silence(const std::string& reason)
             return;
         }
         report.made = true;
-        report.waiting = "La voce resta muta: " + reason +
-                         ".\n\nPelixar continua senza voce. Collegare le casse o le cuffie e riavviarlo.";
+        report.waiting = "La voce resta muta: " + reason + ".\nPelixar continua senza voce" +
+                         std::string(remedy) + ".\n\nUn tasto o un clic chiude questo avviso.";
     }
     // Wakes the window's wait, wherever this runs (SDL_PushEvent is safe on
-    // any thread), so that it shows the message without waiting for a key.
+    // any thread), so that it shows the notice without waiting for a key.
     SDL_Event wake{};
     wake.type = SDL_USEREVENT;
     SDL_PushEvent(&wake);
@@ -99,7 +101,7 @@ bool start_synthesiser(int words_a_minute)
     }
     espeak_ng_ClearErrorContext(&context);
     if (status != ENS_OK) {
-        report_silence("la sintesi vocale italiana non si avvia (" + espeak_message(status) + ")");
+        report_silence("la sintesi vocale italiana non si avvia", espeak_message(status), "");
         return false;
     }
     espeak_ng_SetParameter(espeakRATE, words_a_minute, 0);
@@ -210,7 +212,7 @@ bool SdlVoice::Speaker::open_device()
     wanted.samples = 1024;
     device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
     if (device == 0) {
-        report_silence(std::string("nessun dispositivo audio (") + SDL_GetError() + ")");
+        report_silence("nessun dispositivo audio", SDL_GetError(), no_audio_remedy);
         return false;
     }
     SDL_PauseAudioDevice(device, 0);
@@ -393,17 +395,13 @@ void SdlVoice::say_to_the_end(const std::string& words)
     }
 }
 
-void SdlVoice::tell_why_silent()
+std::optional<std::string> SdlVoice::why_silent()
 {
     std::optional<std::string> text;
-    {
-        SilenceReport& report = silence_report();
-        const std::lock_guard lock(report.mutex);
-        text.swap(report.waiting);
-    }
-    if (text) {
-        tell_teacher(*text);
-    }
+    SilenceReport& report = silence_report();
+    const std::lock_guard lock(report.mutex);
+    text.swap(report.waiting);
+    return text;
 }
 
 bool SdlVoice::is_speaking() const
@@ -420,7 +418,7 @@ void SdlVoice::switch_on()
     if (!speaker_ && !mute_) {
         snd_lib_error_set_handler(quiet_alsa);
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            report_silence(std::string("nessun dispositivo audio (") + SDL_GetError() + ")");
+            report_silence("nessun dispositivo audio", SDL_GetError(), no_audio_remedy);
             mute_ = true;
             return;
         }

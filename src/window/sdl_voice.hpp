@@ -19,8 +19,8 @@
 // - The audio device is open only while there is something to play, so a
 //   voice that is on and has nothing to say costs no processor time.
 // - With no audio device (or no Italian voice) it says so in one line on
-//   standard error when switched on, and once in a message box that the
-//   window shows on its own thread (tell_why_silent), and stays silent; the
+//   standard error when switched on, and once in a notice that the window
+//   draws over its picture (why_silent), and stays silent; the
 //   sound library's own messages do not reach the terminal.
 // - With PELIXAR_REPORT_VOICE_START=1 in the environment it writes "pelixar:
 //   voice N us after the utterance" to standard error for each utterance
@@ -33,6 +33,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pelixar {
@@ -72,10 +73,9 @@ public:
     [[nodiscard]] bool is_on() const { return on_; }
     // Whether something is being said or waits to be.
     [[nodiscard]] bool is_speaking() const;
-    // On the thread that runs the window: shows the teacher, once, in a
-    // message box (tell_teacher) why the voice is silent, when it is and the
-    // box has not been shown; the lesson goes on once it is closed.
-    static void tell_why_silent();
+    // Why the voice is silent, in Italian for the teacher, once: the window
+    // shows it as a notice over its picture (the lesson goes on meanwhile).
+    static std::optional<std::string> why_silent();
 
 private:
     struct Speaker;

@@ -19,6 +19,7 @@
 #include "view/argb_image.hpp"
 #include "view/input_model.hpp"
 #include "view/key_panel.hpp"
+#include "view/notice_image.hpp"
 #include "view/panel_image.hpp"
 #include "view/panel_marks.hpp"
 #include "view/view_layout.hpp"
@@ -220,15 +221,17 @@ WindowPtr open_window(WindowStart start)
 }
 
 // Paints box of the window surface from the image and the key panel as the
-// layout places them, with the rings of the focus and of scanning, then hands
-// just that box to the display.
+// layout places them, with the rings of the focus and of scanning and the
+// teacher's notice over them, then hands just that box to the display.
 void show_box(SDL_Window* window, SDL_Surface* output, const std::uint32_t* image, const InputModel& input,
-              const PanelLook& look, ShownRect box, std::vector<std::uint32_t>& painted)
+              const PanelLook& look, const PlacedNotice& notice, ShownRect box,
+              std::vector<std::uint32_t>& painted)
 {
     painted.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
     paint_output(image, look.background, input.layout().picture, box, painted.data());
     paint_panel(input.layout(), look, box, painted.data());
     paint_rings(ringed_keys(input), box, painted.data());
+    paint_notice(notice, box, painted.data());
     auto* const target = static_cast<std::uint8_t*>(output->pixels) +
                          static_cast<std::ptrdiff_t>(box.y) * output->pitch +
                          static_cast<std::ptrdiff_t>(box.x) * output->format->BytesPerPixel;
@@ -303,6 +306,11 @@ struct SdlWindow::Impl {
     [[nodiscard]] ViewLayout layout_for(const SDL_Surface& output) const;
     void toggle_full_screen();
     [[nodiscard]] SDL_Point output_point(int x, int y) const;
+    void show_notice(std::string text);
+    void hide_notice();
+
+    // How long a notice for the teacher stays unless a key or a click hides it.
+    static constexpr InputTime notice_ms = 30000;
 
     SdlLibrary library;
     WindowPtr window;
@@ -320,6 +328,11 @@ struct SdlWindow::Impl {
     std::function<std::string(std::string_view)> read_back;
     PanelLook look;
     bool panel_changed = false;
+    // The teacher's notice over the picture (none while empty), until a key,
+    // a click or notice_until.
+    std::string notice_text;
+    InputTime notice_until = 0;
+    PlacedNotice notice;
 };
 
 SdlWindow::Impl::Impl(WindowStart start, std::function<void()> on_frame_shown)
@@ -371,13 +384,15 @@ void SdlWindow::Impl::show(const Surface& screen)
     }
     if (whole) {
         input.set_layout(layout_for(*output));
-        show_box(window.get(), output, image.data(), input, look, {0, 0, output->w, output->h}, painted);
+        notice = notice_text.empty() ? PlacedNotice{} : place_notice(input.layout().picture, notice_text);
+        show_box(window.get(), output, image.data(), input, look, notice, {0, 0, output->w, output->h},
+                 painted);
     } else {
         if (panel_changed) {
-            show_box(window.get(), output, image.data(), input, look, input.layout().panel, painted);
+            show_box(window.get(), output, image.data(), input, look, notice, input.layout().panel, painted);
         }
         if (const std::optional<SurfaceBox> changed = changed_box(shown.image.data(), image.data())) {
-            show_box(window.get(), output, image.data(), input, look,
+            show_box(window.get(), output, image.data(), input, look, notice,
                      output_box(input.layout().picture, *changed), painted);
         }
     }
@@ -402,25 +417,52 @@ void SdlWindow::Impl::wait_for_events()
     const InputTime time = now();
     // Scanning waits while the voice speaks.
     present(input.voice_speaking(voice != nullptr && voice->is_speaking(), time));
-    const std::optional<InputTime> wake_at = input.next_wake(time);
+    std::optional<InputTime> wake_at = input.next_wake(time);
+    if (!notice_text.empty()) {
+        wake_at = std::min(wake_at.value_or(notice_until), notice_until);
+    }
     // With nothing to wake for, SDL waits for the next event however long.
-    const int timeout = wake_at ? static_cast<int>(*wake_at - time) : -1;
+    const int timeout = wake_at ? static_cast<int>(std::max<InputTime>(*wake_at - time, 0)) : -1;
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, timeout) == 0) {
         present(input.wake(now()));
-        return;
-    }
-    handle(event);
-    while (SDL_PollEvent(&event) != 0) {
+    } else {
         handle(event);
+        while (SDL_PollEvent(&event) != 0) {
+            handle(event);
+        }
     }
     if (voice != nullptr) {
-        SdlVoice::tell_why_silent();
+        if (std::optional<std::string> why = SdlVoice::why_silent()) {
+            show_notice(std::move(*why));
+        }
     }
+    if (!notice_text.empty() && now() >= notice_until) {
+        hide_notice();
+    }
+}
+
+// The notice is drawn over the picture at the next show, and with every
+// box drawn again after it, until hidden.
+void SdlWindow::Impl::show_notice(std::string text)
+{
+    notice_text = std::move(text);
+    notice_until = now() + notice_ms;
+    needs_show = true;
+}
+
+void SdlWindow::Impl::hide_notice()
+{
+    notice_text.clear();
+    needs_show = true;
 }
 
 void SdlWindow::Impl::handle(const SDL_Event& event)
 {
+    // A key or a click hides the teacher's notice, and does what it does too.
+    if (!notice_text.empty() && (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN)) {
+        hide_notice();
+    }
     switch (event.type) {
     case SDL_QUIT:
         throw ProgramEnd{EndedBy::closed_window};

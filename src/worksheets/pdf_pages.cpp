@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -33,16 +34,13 @@ constexpr double top_margin = 14;
 constexpr double bottom_margin = 16;
 constexpr double text_width = page_width - (2 * margin);
 
-// No line on paper is thinner than 0.3 mm, which every printer shows.
-constexpr double grid_width = 0.3;
+// The lines of the page itself; a figure's lines have the styles of
+// line_style. No line on paper is thinner than 0.3 mm, which every printer
+// shows.
 constexpr double ruled_width = 0.35;
-constexpr double cut_width = 0.8;
-constexpr double mark_width = 1.6;
 
-constexpr double large_figure = 100;  // the side of a sheet's one board
-constexpr double small_figure = 46;   // the side of a board beside its questions
 constexpr double row_height = 10;     // a question and its line to write on
-constexpr double blank_length = 32;   // the line to write on
+constexpr double blank_length = 60;   // the line to write on, room for "TRAPEZIO" in a child's hand
 constexpr double question_size = 11;  // points
 constexpr double table_row = 8.5;     // a row of a table of short answers
 constexpr double table_header = 8;
@@ -77,12 +75,24 @@ public:
 
     void line(double x1, double y1, double x2, double y2, double width, Colour colour)
     {
-        cairo_set_line_width(cr_, width);
-        cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+        styled_line(x1, y1, x2, y2, {width, 0}, colour);
+    }
+
+    // A line in its style, with round ends or, as a dashed one has them so
+    // that its gaps stay as long as its dashes, square ends.
+    void styled_line(double x1, double y1, double x2, double y2, LineStyle style, Colour colour,
+                     bool square_ends = false)
+    {
+        cairo_set_line_width(cr_, style.width);
+        cairo_set_line_cap(cr_, square_ends || style.dash > 0 ? CAIRO_LINE_CAP_BUTT : CAIRO_LINE_CAP_ROUND);
+        if (style.dash > 0) {
+            cairo_set_dash(cr_, &style.dash, 1, 0);
+        }
         set_colour(colour);
         cairo_move_to(cr_, x1, y1);
         cairo_line_to(cr_, x2, y2);
         cairo_stroke(cr_);
+        cairo_set_dash(cr_, nullptr, 0, 0);
     }
 
     void use_font(double size_pt, bool bold = false)
@@ -108,15 +118,19 @@ public:
         return x + width_of(text);
     }
 
-    // Text centred on (x, y), on a disc of paper so that no line crosses it.
-    void centred_label(double x, double y, const std::string& text)
+    // Text centred on (x, y), its ink no wider than `width` and no higher
+    // than `height`: the size is made smaller where the box asks it.
+    void centred_label(double x, double y, const std::string& text, double width, double height)
     {
         cairo_text_extents_t extents{};
         cairo_text_extents(cr_, text.c_str(), &extents);
-        const double radius = (std::max(extents.width, extents.height) / 2) + 0.9;
-        set_colour(paper);
-        cairo_arc(cr_, x, y, radius, 0, 2 * std::numbers::pi);
-        cairo_fill(cr_);
+        if (extents.width > width || extents.height > height) {
+            cairo_matrix_t matrix{};
+            cairo_get_font_matrix(cr_, &matrix);
+            const double scale = std::min(width / extents.width, height / extents.height);
+            cairo_set_font_size(cr_, matrix.xx * scale);
+            cairo_text_extents(cr_, text.c_str(), &extents);
+        }
         set_colour(black);
         cairo_move_to(cr_, x - extents.x_bearing - (extents.width / 2),
                       y - extents.y_bearing - (extents.height / 2));
@@ -124,19 +138,45 @@ public:
     }
 
     // The angle's sector: directions in degrees counterclockwise from up, on
-    // paper whose y grows downwards.
-    void sector(double x, double y, double radius, int first, int last, Colour colour)
+    // paper whose y grows downwards; a pale tint of its colour and, over it,
+    // its pattern in the colour itself, which stays when the page prints in
+    // grey: lines across for a hatched sector, dots for a dotted one.
+    void sector(double x, double y, double radius, int first, int last, Colour colour, Fill fill)
     {
         const double from = (-90.0 - first) * std::numbers::pi / 180;
         const double to = (-90.0 - last) * std::numbers::pi / 180;
+        cairo_save(cr_);
         cairo_move_to(cr_, x, y);
         cairo_arc_negative(cr_, x, y, radius, from, to);
         cairo_close_path(cr_);
-        set_colour(colour, 0.3);
+        set_colour(colour, 0.2);
         cairo_fill_preserve(cr_);
+        cairo_clip(cr_);
         set_colour(colour);
-        cairo_set_line_width(cr_, grid_width + 0.1);
+        constexpr double spacing = 1.1;
+        if (fill == Fill::hatched) {
+            cairo_set_line_width(cr_, 0.3);
+            for (double d = -2 * radius; d <= 2 * radius; d += spacing) {
+                cairo_move_to(cr_, x + d - radius, y + radius);
+                cairo_line_to(cr_, x + d + radius, y - radius);
+            }
+            cairo_stroke(cr_);
+        } else {
+            for (double dx = -radius; dx <= radius; dx += spacing) {
+                for (double dy = -radius; dy <= radius; dy += spacing) {
+                    cairo_new_sub_path(cr_);
+                    cairo_arc(cr_, x + dx, y + dy, 0.28, 0, 2 * std::numbers::pi);
+                }
+            }
+            cairo_fill(cr_);
+        }
+        cairo_reset_clip(cr_);
+        cairo_move_to(cr_, x, y);
+        cairo_arc_negative(cr_, x, y, radius, from, to);
+        cairo_close_path(cr_);
+        cairo_set_line_width(cr_, 0.35);
         cairo_stroke(cr_);
+        cairo_restore(cr_);
     }
 
     void next_page() { cairo_show_page(cr_); }
@@ -145,39 +185,70 @@ private:
     cairo_t* cr_;
 };
 
-// The direction of an angle's middle, degrees counterclockwise from up, as a
-// step on paper.
-std::array<double, 2> direction(double degrees)
+// The figure at its own side, its top left corner at (left, top).
+void draw_figure(Page& page, const Figure& figure, double left, double top)
 {
-    const double radians = degrees * std::numbers::pi / 180;
-    return {-std::sin(radians), -std::cos(radians)};
-}
-
-void draw_figure(Page& page, const Figure& figure, double left, double top, double side)
-{
-    const double cell = side / 8;
+    const double cell = figure.side / 8;
     const auto x = [&](CellPoint p) { return left + (p.u * cell); };
     const auto y = [&](CellPoint p) { return top + (p.v * cell); };
     for (const FigureAngle& angle : figure.angles) {
-        page.sector(x(angle.vertex), y(angle.vertex), cell * 0.8, angle.first, angle.last, ink(angle.colour));
+        page.sector(x(angle.vertex), y(angle.vertex), cell * angle.radius, angle.first, angle.last,
+                    ink(angle.colour), angle.fill);
     }
-    for (const Stroke stroke : {Stroke::grid, Stroke::cut, Stroke::mark}) {
-        const double width =
-            stroke == Stroke::grid ? grid_width : (stroke == Stroke::cut ? cut_width : mark_width);
+    const auto draw = [&](const FigureLine& line, LineStyle style, Colour colour) {
+        page.styled_line(x(line.from), y(line.from), x(line.to), y(line.to), style, colour);
+    };
+    for (const Stroke stroke : {Stroke::grid, Stroke::cut, Stroke::base, Stroke::height, Stroke::leader}) {
+        for (const FigureLine& line : figure.lines) {
+            if (stroke == Stroke::base && line.stroke == Stroke::height) {
+                // Paper under a height's gaps, so that the grid it lies on
+                // does not fill them; laid before the base it meets.
+                const LineStyle style = line_style(Stroke::height);
+                page.styled_line(x(line.from), y(line.from), x(line.to), y(line.to), {style.width + 0.3, 0},
+                                 paper, true);
+            }
+        }
         for (const FigureLine& line : figure.lines) {
             if (line.stroke == stroke) {
-                page.line(x(line.from), y(line.from), x(line.to), y(line.to), width, ink(line.colour));
+                draw(line, line_style(stroke), ink(line.colour));
             }
         }
     }
-    page.use_font(side > 60 ? 11 : 9, true);
-    for (const FigureAngle& angle : figure.angles) {
-        const auto [du, dv] = direction((angle.first + angle.last) / 2.0);
-        const double reach = cell * 1.25;
-        page.centred_label(x(angle.vertex) + (du * reach), y(angle.vertex) + (dv * reach), angle.label);
-    }
+    constexpr double padding = 0.35;  // millimetres, the paper a text's box keeps around its ink
     for (const FigureText& text : figure.texts) {
-        page.centred_label(x(text.at), y(text.at), text.text);
+        page.use_font(figure.text_size, true);
+        page.centred_label(x(text.at), y(text.at), text.text, (2 * text.half_width * cell) - (2 * padding),
+                           (2 * text.half_height * cell) - (2 * padding));
+    }
+}
+
+constexpr double legend_height = 9;
+constexpr double sample_length = 12;
+
+// The legend's row: a sample of each line or sector beside its word.
+void draw_legend(Page& page, double top, const std::vector<LegendItem>& legend)
+{
+    double x = margin;
+    const double y = top + 5;
+    page.use_font(question_size);
+    for (const LegendItem& item : legend) {
+        switch (item.sample) {
+        case Sample::base:
+            page.styled_line(x, y - 1.2, x + sample_length, y - 1.2, line_style(Stroke::base), black);
+            break;
+        case Sample::height:
+            page.styled_line(x, y - 1.2, x + sample_length, y - 1.2, line_style(Stroke::height),
+                             ink(colour::cyan));
+            break;
+        case Sample::cut:
+            page.styled_line(x, y - 1.2, x + sample_length, y - 1.2, line_style(Stroke::cut), black);
+            break;
+        case Sample::angle:
+            page.sector(x, y + 1.5, 5.5, -90, 0, ink(colour::magenta), Fill::hatched);
+            page.sector(x + 7, y + 1.5, 5.5, -90, 0, ink(colour::cyan), Fill::dotted);
+            break;
+        }
+        x = page.text(x + sample_length + 2.5, y, item.text) + 9;
     }
 }
 
@@ -197,8 +268,13 @@ public:
         started_ = true;
         title_ = title;
         pupil_fields_ = pupil_fields;
+        on_new_page_ = nullptr;
         header(false);
     }
+
+    // What every page the sheet goes on over shows first, under its header:
+    // the legend, the figure its questions ask about.
+    void on_new_page(std::function<void()> draw) { on_new_page_ = std::move(draw); }
 
     // Room for `height` more millimetres, on a new page when this one is
     // full; whether it took a new page.
@@ -209,6 +285,9 @@ public:
         }
         page_.next_page();
         header(true);
+        if (on_new_page_) {
+            on_new_page_();
+        }
         return true;
     }
 
@@ -243,6 +322,7 @@ private:
     std::string title_;
     bool pupil_fields_ = true;
     bool started_ = false;
+    std::function<void()> on_new_page_;
     double y_ = 0;
 };
 
@@ -266,7 +346,13 @@ int draw_entry(Page& page, Pager& pager, const Entry& entry, double left, double
             y += row_height;
             ++rows;
         }
-        const double end = page.text(x, y, question);
+        double end = page.text(x, y, question);
+        if (end + 2 + blank_length > right) {
+            // The line goes under a question too long to have it beside.
+            end = start - 2;
+            y += row_height;
+            ++rows;
+        }
         page.line(end + 2, y + 1, end + 2 + blank_length, y + 1, ruled_width, black);
         x = end + 2 + blank_length + 6;
     }
@@ -297,6 +383,11 @@ int rows_of(Page& page, const Entry& entry, double width, double label_width)
         if (x > 0 && x + needed > room) {
             x = 0;
             ++rows;
+        }
+        if (x + needed > room) {
+            ++rows;
+            x = blank_length + 6;
+            continue;
         }
         x += needed + 6;
     }
@@ -330,15 +421,43 @@ std::string also_text(const Answer& answer)
     return answer.also.empty() ? "" : "(vale anche " + answer.also + ")";
 }
 
+// The text in lines no wider than `width`, broken between words.
+std::vector<std::string> wrapped(Page& page, const std::string& text, double width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        std::string longer = line;
+        longer.append(line.empty() ? "" : " ").append(word);
+        if (!line.empty() && page.width_of(longer) > width) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = longer;
+        }
+        at = end + 1;
+    }
+    lines.push_back(line);
+    return lines;
+}
+
+constexpr double header_line = 4.4;
+
 class Table {
 public:
     Table(Page& page, const std::vector<Entry>& entries, Cells cells, double label_width)
         : page_(page), entries_(entries), cells_(cells)
     {
         double x = margin + label_width;
-        for (std::size_t i = 0; i < entries.front().questions.size(); ++i) {
+        const std::size_t columns = entries.front().questions.size();
+        const double widest = (text_width - label_width - (8 * static_cast<double>(columns - 1))) /
+                              static_cast<double>(columns);
+        for (std::size_t i = 0; i < columns; ++i) {
             page.use_font(header_size);
-            double width = std::max(page.width_of(entries.front().questions.at(i)), blank_length);
+            double width =
+                std::max(std::min(page.width_of(entries.front().questions.at(i)), widest), blank_length);
             for (const Entry& entry : entries) {
                 if (cells == Cells::answers && i < entry.answers.size()) {
                     page.use_font(answer_size, true);
@@ -351,11 +470,16 @@ public:
             widths_.push_back(width);
             x += width + 8;
         }
+        page.use_font(header_size);
+        for (std::size_t i = 0; i < columns; ++i) {
+            headers_.push_back(wrapped(page, entries.front().questions.at(i), widths_.at(i)));
+            header_lines_ = std::max(header_lines_, headers_.back().size());
+        }
     }
 
     void draw(Pager& pager, double row)
     {
-        pager.make_room(table_header + row);
+        pager.make_room(header_height() + row);
         draw_header(pager);
         for (const Entry& entry : entries_) {
             if (pager.make_room(row)) {
@@ -380,13 +504,21 @@ public:
     }
 
 private:
+    [[nodiscard]] double header_height() const
+    {
+        return table_header + (header_line * static_cast<double>(header_lines_ - 1));
+    }
+
     void draw_header(Pager& pager)
     {
         page_.use_font(header_size);
         for (std::size_t i = 0; i < lefts_.size(); ++i) {
-            page_.text(lefts_[i], pager.y() + 5, entries_.front().questions.at(i));
+            for (std::size_t line = 0; line < headers_.at(i).size(); ++line) {
+                page_.text(lefts_[i], pager.y() + 5 + (header_line * static_cast<double>(line)),
+                           headers_.at(i).at(line));
+            }
         }
-        pager.advance(table_header);
+        pager.advance(header_height());
     }
 
     Page& page_;
@@ -394,22 +526,34 @@ private:
     Cells cells_;
     std::vector<double> lefts_;
     std::vector<double> widths_;
+    std::vector<std::vector<std::string>> headers_;
+    std::size_t header_lines_ = 1;
 };
 
-// A small figure with its entries beside it, one question a row.
+// A small figure with its entries beside it, one question a row, or two
+// where its line goes under it.
 void draw_card(Page& page, Pager& pager, const Block& block)
 {
-    const double height = small_figure + 8;
+    const double side = block.figure->side;
+    const double left = margin + side + 10;
+    const double width = page_width - margin - left;
+    int rows = 0;
+    for (const Entry& entry : block.entries) {
+        rows += 1;
+        for (const std::string& question : entry.questions) {
+            rows += rows_of(page, {"", {question}, {}}, width, 0);
+        }
+    }
+    const double height = std::max(side + 8, (rows * row_height) + 4);
     pager.make_room(height);
-    draw_figure(page, *block.figure, margin + 3, pager.y() + 3, small_figure);
-    const double left = margin + small_figure + 14;
+    draw_figure(page, *block.figure, margin + 2, pager.y() + 3);
     const double top = pager.y();
     for (const Entry& entry : block.entries) {
         draw_entry(page, pager, {entry.label, {}, {}}, left, page_width - margin, 0);
         pager.advance(row_height);
         for (const std::string& question : entry.questions) {
-            draw_entry(page, pager, {"", {question}, {}}, left, page_width - margin, 0);
-            pager.advance(row_height);
+            const int used = draw_entry(page, pager, {"", {question}, {}}, left, page_width - margin, 0);
+            pager.advance(used * row_height);
         }
     }
     pager.advance(std::max(0.0, height - (pager.y() - top)));
@@ -443,19 +587,42 @@ void draw_entries(Page& page, Pager& pager, const std::vector<Entry>& entries, d
     }
 }
 
+void draw_legend(Page& page, Pager& pager, const std::vector<LegendItem>& legend)
+{
+    if (!legend.empty()) {
+        draw_legend(page, pager.y(), legend);
+        pager.advance(legend_height + 2);
+    }
+}
+
+void draw_large_figure(Page& page, Pager& pager, const Figure& figure)
+{
+    pager.make_room(figure.side + 12);
+    draw_figure(page, figure, (page_width - figure.side) / 2, pager.y() + 6);
+    pager.advance(figure.side + 12);
+}
+
+// A sheet's pages: on each the legend of what its figures draw and, where
+// the questions about a figure go on over a new page, the figure again.
 void draw_sheet(Page& page, Pager& pager, const Sheet& sheet)
 {
     pager.start(sheet.title, true);
     draw_hint(page, pager, sheet.hint);
+    draw_legend(page, pager, sheet.legend);
     for (const Block& block : sheet.blocks) {
         if (sheet.layout == Layout::figure_beside && block.figure) {
+            pager.on_new_page([&] { draw_legend(page, pager, sheet.legend); });
             draw_card(page, pager, block);
             continue;
         }
+        pager.on_new_page([&] {
+            draw_legend(page, pager, sheet.legend);
+            if (block.figure) {
+                draw_large_figure(page, pager, *block.figure);
+            }
+        });
         if (block.figure) {
-            pager.make_room(large_figure + 12);
-            draw_figure(page, *block.figure, (page_width - large_figure) / 2, pager.y() + 6, large_figure);
-            pager.advance(large_figure + 12);
+            draw_large_figure(page, pager, *block.figure);
         } else {
             pager.advance(4);
         }
@@ -518,13 +685,18 @@ cairo_status_t append_to(void* closure, const unsigned char* data, unsigned int 
 
 }  // namespace
 
-WorksheetsPdf worksheets_pdf(const std::optional<std::string>& class_name)
+WorksheetsPdf worksheets_pdf(const std::optional<std::string>& class_name, std::optional<int> exercise)
 {
     const AnswerWalk walk = walk_answers();
     if (!walk.error.empty()) {
         return {{}, walk.error};
     }
-    const std::vector<Sheet> sheets = make_worksheets(walk);
+    const std::vector<Sheet> sheets = make_worksheets(walk, exercise);
+    if (sheets.empty()) {
+        return {{},
+                "non c'\u00E8 l'esercizio " + std::to_string(exercise.value_or(0)) +
+                    ": gli esercizi vanno da 1 a 6"};
+    }
     WorksheetsPdf pdf;
     const std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
         cairo_pdf_surface_create_for_stream(append_to, &pdf.bytes, page_width * points_per_mm,

@@ -11,7 +11,8 @@
 #     lesson on one exercise starts at that exercise;
 #   - `pelixar --pagina` writes the page with the class name inside it;
 #   - the screen picture and its conversion with ImageMagick, and, where the
-#     headless driver has --schede, the worksheets and their conversion.
+#     headless driver has --schede, the worksheets, their conversion and the
+#     worksheets of one exercise.
 #
 #   guide_commands_test.sh GUIDE PACKAGES_SH DESKTOP_ENTRY PELIXAR PELIXAR_HEADLESS WORK
 # shellcheck source=test_lib.sh
@@ -168,7 +169,7 @@ fi
 
 # --- The worksheets and their conversion, where the headless driver has them.
 if "$headless" --help | grep -q -- '--schede'; then
-    if line=$(guide_line '^pelixar-headless --schede '); then
+    if line=$(guide_line '^pelixar-headless --schede [^ ]+ --autore '); then
         run_line "$line" || fail "the guide's line failed: $line (see $work/commands.log)"
         pdf=$(grep -oE '[^ ]+\.pdf' <<<"$line" | head -n 1)
         pages=$(pdfinfo "$work/$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
@@ -178,6 +179,14 @@ if "$headless" --help | grep -q -- '--schede'; then
             run_line "$line" || fail "the guide's line failed: $line (see $work/commands.log)"
             pictures=$(find "$work" -maxdepth 1 -name 'scheda*.png' | wc -l)
             [ "$pictures" -eq "$pages" ] || fail "pdftoppm made $pictures pictures of $pages pages"
+        fi
+        # One exercise's worksheets alone take fewer pages.
+        if line=$(guide_line '^pelixar-headless --schede [^ ]+ --esercizio '); then
+            run_line "$line" || fail "the guide's line failed: $line (see $work/commands.log)"
+            pdf=$(grep -oE '[^ ]+\.pdf' <<<"$line" | head -n 1)
+            alone=$(pdfinfo "$work/$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+            [ "${alone:-0}" -ge 2 ] && [ "${alone:-0}" -lt "${pages:-0}" ] ||
+                fail "$pdf has ${alone:-no} pages of the ${pages:-no} of all the worksheets"
         fi
     fi
 fi

@@ -127,16 +127,32 @@ class WriteWhole(unittest.TestCase):
         self.assertEqual(self.target.stat().st_mtime_ns, before - 10**9)
 
 
-# Runs a service worker in Node.js with a stand-in for the browser's caches and
-# prints the cache its install step opens and the files it keeps there.
+# Runs a service worker in Node.js with a stand-in for the browser's caches,
+# whose page is the text given, and prints the cache its install step opens,
+# the files it keeps there, whether the install succeeded and the caches left.
 INSTALL_WORKER = """
 const handlers = {};
+const kept = new Set();
+const [worker, page] = process.argv.slice(1);
 globalThis.self = { addEventListener: (type, handler) => { handlers[type] = handler; }, skipWaiting() {} };
 globalThis.caches = {
-    open: async (name) => ({ addAll: async (files) => console.log(JSON.stringify({ name, files })) }),
+    open: async (name) => {
+        kept.add(name);
+        return {
+            addAll: async (files) => Object.assign(report, { name, files }),
+            match: async () => ({ text: async () => page }),
+        };
+    },
+    delete: async (name) => kept.delete(name),
 };
-require("vm").runInThisContext(require("fs").readFileSync(process.argv[1], "utf-8"));
-handlers.install({ waitUntil() {} });
+const report = {};
+require("vm").runInThisContext(require("fs").readFileSync(worker, "utf-8"));
+handlers.install({
+    waitUntil: (done) => done.then(
+        () => console.log(JSON.stringify({ ...report, installed: true, caches: [...kept] })),
+        () => console.log(JSON.stringify({ ...report, installed: false, caches: [...kept] })),
+    ),
+});
 """
 
 
@@ -155,14 +171,27 @@ class ServiceWorker(unittest.TestCase):
         for contents in ("a", "b"):
             (site / "pelixar-core.wasm").write_text(contents)
             finish_site.service_worker(site, TOP / "web" / "service-worker.js")
-            result = subprocess.run(["node", "-e", INSTALL_WORKER, str(site / "service-worker.js")],
-                                    capture_output=True, text=True, check=False)
-            self.assertEqual(result.returncode, 0, result.stderr)
-            installed = json.loads(result.stdout)
-            self.assertEqual(installed["files"], ["./", "index.html", "page.js", "pelixar-core.wasm"])
-            self.assertRegex(installed["name"], r"^pelixar-[0-9a-f]{16}$")
+            version = finish_site.site_version(site)
+            installed = self.install(site, f'<script src="v/{version}/page.js" defer></script>')
+            # The page's own files from the folder of their version, where the served site holds them.
+            self.assertEqual(installed["files"],
+                             ["./", "index.html", f"v/{version}/page.js", f"v/{version}/pelixar-core.wasm"])
+            self.assertEqual(installed["name"], f"pelixar-{version}")
+            self.assertRegex(version, r"^[0-9a-f]{16}$")
+            self.assertTrue(installed["installed"])
             names.append(installed["name"])
         self.assertNotEqual(names[0], names[1])
+
+        # A page of another build, come while the worker installed: nothing is kept.
+        installed = self.install(site, '<script src="v/0123456789abcdef/page.js" defer></script>')
+        self.assertFalse(installed["installed"])
+        self.assertEqual(installed["caches"], [])
+
+    def install(self, site, page):
+        result = subprocess.run(["node", "-e", INSTALL_WORKER, str(site / "service-worker.js"), page],
+                                capture_output=True, text=True, check=False)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return json.loads(result.stdout)
 
 
 if __name__ == "__main__":

@@ -4,8 +4,8 @@
 // Content-Security-Policy, and keys typed while the lesson still loads.
 // Each test notes how long the title screen took to show after navigation.
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
-import { cp, readFile, writeFile } from "node:fs/promises";
+import { spawn, spawnSync } from "node:child_process";
+import { cp, mkdir, readdir, readFile, writeFile } from "node:fs/promises";
 import path from "node:path";
 import { test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
@@ -23,10 +23,33 @@ import {
     watchConsole,
 } from "./support.mjs";
 
-const finishSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/finish_site.py");
-const serviceWorkerTemplate = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web/service-worker.js");
+const webSource = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../web");
+const serviceWorkerTemplate = path.join(webSource, "service-worker.js");
 
 const harness = browserForFile();
+
+// A build's stage as the web build leaves it before it is published: the
+// built site's files, with the page as web/ holds it, changed by `change`.
+async function stageOf(name, change = (text) => text) {
+    const stage = path.join(harness.scratch, name);
+    await mkdir(stage);
+    for (const entry of await readdir(siteDir, { withFileTypes: true })) {
+        if (entry.isFile() && !entry.name.startsWith("index.html")) {
+            await cp(path.join(siteDir, entry.name), path.join(stage, entry.name), { preserveTimestamps: true });
+        }
+    }
+    await writeFile(path.join(stage, "index.html"), change(await readFile(path.join(webSource, "index.html"), "utf8")));
+    for (const [step, ...settings] of [["finish_site.py", serviceWorkerTemplate], ["compress_site.py"]]) {
+        const done = spawnSync("python3", [path.join(webSource, step), stage, ...settings]);
+        assert.equal(done.status, 0, String(done.stderr));
+    }
+    return stage;
+}
+
+function publish(stage, site) {
+    const done = spawnSync("python3", [path.join(webSource, "publish_site.py"), stage, site]);
+    assert.equal(done.status, 0, String(done.stderr));
+}
 
 // The page waits until its service worker has kept the site and controls it.
 async function awaitServiceWorker(page) {
@@ -104,7 +127,8 @@ test("the served page runs under the class server's safety headers with no conso
     await assertCanvasShows(page, harness.scratch, intoAreas);
 
     const fromServer = responses.filter((response) => !response.fromServiceWorker());
-    const names = fromServer.map((response) => new URL(response.url()).pathname);
+    // The page's own files come from the folder of their build's version.
+    const names = fromServer.map((response) => new URL(response.url()).pathname.replace(/^\/v\/[0-9a-f]{16}\//, "/"));
     for (const name of ["/", "/page.js", "/pelixar-core.wasm", "/pelixar.css"]) {
         assert.ok(names.includes(name), `${name} came from the server`);
     }
@@ -161,7 +185,7 @@ test("keys typed while the lesson loads arrive in order when it starts", async (
 
 test("a new build replaces the kept one: no older page is shown after an update", async () => {
     const copy = path.join(harness.scratch, "site");
-    await cp(siteDir, copy, { recursive: true });
+    publish(await stageOf("first-build"), copy);
     const server = await serve(copy);
     const url = `http://127.0.0.1:${server.address().port}/`;
     const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
@@ -172,11 +196,8 @@ test("a new build replaces the kept one: no older page is shown after an update"
     const cachesBefore = await page.evaluate(() => caches.keys());
     assert.equal(cachesBefore.length, 1);
 
-    // The next build: a page with another title, and the site finished again.
-    const index = path.join(copy, "index.html");
-    await writeFile(index, (await readFile(index, "utf8")).replace("<title>Pelixar</title>", "<title>Pelixar nuovo</title>"));
-    const finish = spawnSync("python3", [finishSite, copy, serviceWorkerTemplate]);
-    assert.equal(finish.status, 0, String(finish.stderr));
+    // The next build: a page with another title, and the site finished and published again.
+    publish(await stageOf("next-build", (page) => page.replace("<title>Pelixar</title>", "<title>Pelixar nuovo</title>")), copy);
 
     await page.reload();
     await waitUntilIdle(page);
@@ -192,4 +213,63 @@ test("a new build replaces the kept one: no older page is shown after an update"
     assert.equal(await page.title(), "Pelixar nuovo", "with no network the new page is the one kept");
     await context.close();
     await new Promise((resolve) => server.close(resolve));
+});
+
+// Two builds, published in turn as fast as the publishing goes while pages
+// load: every load shows the title, each with the files of one build alone.
+test("pages loaded while the site is published again and again each start, with one build's files", async (t) => {
+    const builds = {
+        A: await stageOf("build-a", (page) => page.replace("<title>Pelixar</title>", "<title>Pelixar A</title>")),
+        B: await stageOf("build-b", (page) => page.replace("<title>Pelixar</title>", "<title>Pelixar B</title>")),
+    };
+    const site = path.join(harness.scratch, "published");
+    publish(builds.A, site);
+    const server = await serve(site);
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    const publisher = spawn("python3", [
+        "-c",
+        `import sys, time\nsys.path.insert(0, ${JSON.stringify(webSource)})\nfrom pathlib import Path\n` +
+            `from publish_site import publish\nfor turn in range(10**6):\n` +
+            `    publish(Path(sys.argv[1 + turn % 2]), Path(sys.argv[3]))\n    print(turn, flush=True)\n    time.sleep(0.02)\n`,
+        builds.B,
+        builds.A,
+        site,
+    ]);
+    let publications = 0;
+    publisher.stdout.on("data", (data) => {
+        publications += String(data).split("\n").length - 1;
+    });
+    const gone = new Promise((resolve) => publisher.once("exit", resolve));
+    const loads = 30;
+    try {
+        for (let load = 0; load < loads; load++) {
+            const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
+            const page = await context.newPage();
+            const { errors } = watchConsole(page);
+            const versions = new Set();
+            const refused = [];
+            page.on("response", (response) => {
+                const found = /\/v\/([0-9a-f]{16})\//.exec(response.url());
+                if (found) {
+                    versions.add(found[1]);
+                }
+                if (response.status() >= 400) {
+                    refused.push(`${response.status()} ${response.url()}`);
+                }
+            });
+            await page.goto(url);
+            await waitUntilIdle(page);
+            assert.equal(versions.size, 1, `load ${load}: files of ${[...versions].join(" and ")}`);
+            assert.deepEqual(refused, [], `load ${load}`);
+            assert.deepEqual(errors, [], `load ${load}`);
+            assert.match(await page.title(), /^Pelixar [AB]$/);
+            await context.close();
+        }
+    } finally {
+        publisher.kill("SIGTERM");
+        await gone;
+        await new Promise((resolve) => server.close(resolve));
+    }
+    t.diagnostic(`${loads} loads while the site was published ${publications} times: all started`);
+    assert.ok(publications >= loads, `only ${publications} publications`);
 });

@@ -11,9 +11,14 @@
 // the rectangle must show colour 0. The window draws its blinking cursor in
 // the text cell ROW,COLUMN: with skip (the default) that cell is left out;
 // with lit its two bottom pixel rows must show the cursor's white, with unlit
-// the cell must show the surface alone. Exits 0 on a match, 1 on a
-// difference, 2 on bad input.
+// the cell must show the surface alone. With notice, the surface pixels that
+// differ must make one notice drawn over the picture: their bounding box, which
+// is printed, lies inside the 4:3 rectangle, covers part of it but not all of
+// it, and shows both the notice's white face and its black text and border;
+// the pixels around the rectangle must show colour 0 as before. Exits 0 on a
+// match, 1 on a difference, 2 on bad input.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -66,12 +71,24 @@ struct Window {
     int height = 0;
 };
 
-// Counts the differences, printing the first few.
+// Counts the differences, printing the first few; or, for a notice, notes
+// where the surface's differ and what they show.
 class Differences {
 public:
-    void check(const char* what, int x, int y, Rgb seen, Rgb expected)
+    explicit Differences(bool notice = false) : notice_(notice) {}
+
+    void check(const char* what, int x, int y, Rgb seen, Rgb expected, int shot_x = 0, int shot_y = 0)
     {
         if (seen == expected) {
+            return;
+        }
+        if (notice_ && std::string_view(what) == "surface pixel") {
+            left_ = std::min(left_, shot_x);
+            top_ = std::min(top_, shot_y);
+            right_ = std::max(right_, shot_x + 1);
+            bottom_ = std::max(bottom_, shot_y + 1);
+            white_ += seen == pelixar::white ? 1 : 0;
+            black_ += seen == Rgb{0, 0, 0} ? 1 : 0;
             return;
         }
         if (++count_ <= 5) {
@@ -81,11 +98,36 @@ public:
     }
     [[nodiscard]] long count() const { return count_; }
 
+    // The notice's bounding box on the screenshot (empty for none) and how
+    // many of its samples show white and black.
+    struct Notice {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        long white = 0;
+        long black = 0;
+    };
+    [[nodiscard]] Notice notice() const
+    {
+        if (right_ <= left_) {
+            return {};
+        }
+        return {left_, top_, right_ - left_, bottom_ - top_, white_, black_};
+    }
+
 private:
+    bool notice_ = false;
     long count_ = 0;
+    int left_ = 1 << 30;
+    int top_ = 1 << 30;
+    int right_ = -1;
+    int bottom_ = -1;
+    long white_ = 0;
+    long black_ = 0;
 };
 
-enum class CursorCheck { skip, lit, unlit };
+enum class CursorCheck { skip, lit, unlit, notice };
 
 std::optional<CursorCheck> cursor_check(std::string_view word)
 {
@@ -97,6 +139,9 @@ std::optional<CursorCheck> cursor_check(std::string_view word)
     }
     if (word == "unlit") {
         return CursorCheck::unlit;
+    }
+    if (word == "notice") {
+        return CursorCheck::notice;
     }
     return std::nullopt;
 }
@@ -110,7 +155,7 @@ void compare_surface(const Image& shot, const std::string& surface, int backgrou
         for (int x = 0; x < pelixar::surface_width; ++x) {
             const bool in_cursor_cell =
                 y / pelixar::cell_size + 1 == cursor.row && x / pelixar::cell_size + 1 == cursor.column;
-            if (in_cursor_cell && check == CursorCheck::skip) {
+            if (in_cursor_cell && (check == CursorCheck::skip || check == CursorCheck::notice)) {
                 continue;
             }
             // The cursor is the two bottom pixel rows of its cell.
@@ -121,7 +166,7 @@ void compare_surface(const Image& shot, const std::string& surface, int backgrou
             const int shot_y = window.y + rect.y + (2 * y + 1) * rect.height / (2 * pelixar::surface_height);
             const auto colour = static_cast<std::uint8_t>(surface[surface_index(x, y)]);
             differences.check(in_cursor_bar ? "cursor pixel" : "surface pixel", x, y, shot.at(shot_x, shot_y),
-                              in_cursor_bar ? pelixar::white : palette[colour & 3U]);
+                              in_cursor_bar ? pelixar::white : palette[colour & 3U], shot_x, shot_y);
         }
     }
 }
@@ -141,6 +186,30 @@ void compare_border(const Image& shot, int background, Window window, Difference
     }
 }
 
+bool notice_shown(const Differences::Notice& notice, Window window)
+{
+    if (notice.width == 0) {
+        std::cout << "no notice: the window shows the surface alone\n";
+        return false;
+    }
+    const pelixar::ShownRect rect = pelixar::shown_rect(window.width, window.height);
+    const int left = window.x + rect.x;
+    const int top = window.y + rect.y;
+    std::cout << "notice " << notice.width << "x" << notice.height << "+" << notice.x << "+" << notice.y
+              << ", " << notice.white << " white and " << notice.black << " black samples";
+    const bool inside = notice.x >= left && notice.y >= top && notice.x + notice.width <= left + rect.width &&
+                        notice.y + notice.height <= top + rect.height;
+    const long area = static_cast<long>(notice.width) * notice.height;
+    const long picture = static_cast<long>(rect.width) * rect.height;
+    if (!inside || area * 20 < picture || area >= picture || notice.white == 0 || notice.black == 0) {
+        std::cout << ": not one notice over part of the picture " << rect.width << "x" << rect.height << "+"
+                  << left << "+" << top << "\n";
+        return false;
+    }
+    std::cout << ", over the picture\n";
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -148,7 +217,7 @@ int main(int argc, char** argv)
     const auto check = argc == 11 ? cursor_check(argv[10]) : std::optional<CursorCheck>(CursorCheck::skip);
     if ((argc != 10 && argc != 11) || !check) {
         std::cerr << "usage: screen_compare SHOT.ppm SURFACE.raw BACKGROUND X Y WIDTH HEIGHT ROW COLUMN "
-                     "[skip|lit|unlit]\n";
+                     "[skip|lit|unlit|notice]\n";
         return 2;
     }
     std::vector<int> numbers;
@@ -183,12 +252,15 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Differences differences;
+    Differences differences(*check == CursorCheck::notice);
     compare_surface(*shot, *surface, background, window, cursor, *check, differences);
     compare_border(*shot, background, window, differences);
     if (differences.count() != 0) {
         std::cout << differences.count() << " pixels differ\n";
         return 1;
+    }
+    if (*check == CursorCheck::notice) {
+        return notice_shown(differences.notice(), window) ? 0 : 1;
     }
     std::cout << "the window shows the surface\n";
     return 0;

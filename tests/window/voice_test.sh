@@ -19,7 +19,7 @@
 #   bounds the time from the Enter to the utterance handed over: figures,
 #   not bounds;
 # - with no audio to open the tutor says so in one line on standard error and
-#   once in a message box, and goes on, silent.
+#   once in a notice over its picture, and goes on, silent.
 #
 #   voice_test.sh PELIXAR PELIXAR_HEADLESS SCREEN_COMPARE
 #
@@ -150,20 +150,14 @@ expect_speech "the title with --velocita 0,5" $((title_ms * 3 / 2)) 60000
 stop_pelixar
 pelixar_arguments=()
 
-# No audio: one line on standard error and, standard error being no terminal,
-# one message box; once it is dismissed the lesson goes on, and F2 again shows
-# no other.
+# No audio: one line on standard error, a notice over the picture (which
+# no_audio_notice_test.sh looks at), and the lesson goes on; F2 again adds no
+# other line.
 start_at_title SDL_AUDIODRIVER=no_such_driver
 xdo key F2
-await_message_box
-dismiss_message_box
-xdo windowfocus --sync "$window"
-xdo key F2
-xdo key F2
 sleep 1
-if xwininfo -root -children | grep -v "^ *$(printf '0x%x' "$window") " | grep -q '"Pelixar"'; then
-    fail "the voice's message box was shown again"
-fi
+xdo key F2
+xdo key F2
 xdo key Return
 expect_screen menu_without_audio "\n" "$full_screen"
 [ "$(wc -l <"$work/pelixar.err")" -eq 1 ] || fail "without audio, standard error holds: $(cat "$work/pelixar.err")"

@@ -12,6 +12,7 @@
 #include "screen/surface.hpp"
 #include "view/argb_image.hpp"
 #include "view/key_panel.hpp"
+#include "view/notice_image.hpp"
 #include "view/panel_image.hpp"
 #include "view/view_layout.hpp"
 
@@ -319,6 +320,45 @@ TEST(PaintOutput, APaintedBoxIsThatPartOfTheWholePicture)
             }
         }
     }
+}
+
+TEST(Notice, BreaksItsTextAtBlanksAndLineFeeds)
+{
+    EXPECT_EQ(
+        notice_lines("La voce resta muta: nessun dispositivo audio.\n\nUn tasto", 20),
+        (std::vector<std::string>{"La voce resta muta:", "nessun dispositivo", "audio.", "", "Un tasto"}));
+    EXPECT_EQ(notice_lines("perché è così", 6), (std::vector<std::string>{"perché", "è così"}));
+}
+
+// Over a whiteboard's picture the notice reads from a desk (glyphs of 24
+// pixels), black on white in the picture's middle, and paints nothing around it.
+TEST(Notice, StandsLargeInTheMiddleOfThePictureAndPaintsOnlyItsBox)
+{
+    const ShownRect picture{0, 0, 1280, 960};
+    const PlacedNotice notice =
+        place_notice(picture, "La voce resta muta: nessun dispositivo audio.\nPelixar va.");
+    EXPECT_EQ(notice.scale, 3);
+    EXPECT_EQ(notice.lines.size(), 3U);
+    const ShownRect r = notice.rect;
+    EXPECT_EQ(r.x * 2 + r.width, picture.width);
+    EXPECT_EQ(r.y * 2 + r.height, picture.height);
+    constexpr std::uint32_t under = 0xFF123456;
+    std::vector<std::uint32_t> out(1280U * 960U, under);
+    paint_notice(notice, picture, out.data());
+    long white = 0;
+    long black = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::uint32_t pixel =
+                out[static_cast<std::size_t>(y) * 1280U + static_cast<std::size_t>(x)];
+            const bool inside = x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+            ASSERT_EQ(pixel == under, !inside) << x << "," << y;
+            white += pixel == 0xFFFFFFFF ? 1 : 0;
+            black += pixel == 0xFF000000 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(white, black);
+    EXPECT_GT(black, 0);
 }
 
 }  // namespace
