@@ -215,6 +215,7 @@ std::string where_in_exercise(const std::vector<Place>& group, const std::vector
         return " alle domande che cominciano con `" + first_word(text) + "`";
     }
     std::vector<int> numbers;
+    numbers.reserve(group.size());
     for (const Place& place : group) {
         numbers.push_back(place.number);
     }
@@ -291,7 +292,7 @@ std::string probe_rule(const AnswerWalk& walk, Probe probe, std::string_view wha
             join(parts, "; ",
                  where_in_exercise(group, tried).substr(1) + " " + std::string(outcome_words(outcome)));
         }
-        mixed.push_back("Nell'esercizio " + number + ": " + parts + ".");
+        mixed.push_back(std::string("Nell'esercizio ").append(number).append(": ").append(parts).append("."));
     }
     for (const auto& [outcome, numbers] : whole) {
         rule.append(numbers.size() == 1 ? " Nell'esercizio " : " Negli esercizi ")

@@ -13,9 +13,11 @@
 // who listens to each screen before typing; a pupil who reads faster, or
 // types while the voice speaks, takes less.
 //
-//   lesson_times [SECONDS_A_KEY]    a Markdown table; 1 second a key unless given
+//   lesson_times [SECONDS_A_KEY]    a Markdown table; a key every 1.5 seconds unless given
+//                                   (a pupil who types with one finger, looking at the keys)
 #include <espeak-ng/espeak_ng.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -81,12 +83,9 @@ std::vector<std::string> utterances_after(const std::string& keys)
 
 bool at_menu(const ScreenAfter& screen)
 {
-    for (const std::string& row : screen.rows) {
-        if (row.find("fai la tua scelta") != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
+    return std::ranges::any_of(screen.rows, [](const std::string& row) {
+        return row.find("fai la tua scelta") != std::string::npos;
+    });
 }
 
 // The keys, with Enters after them until the menu shows again.
@@ -138,7 +137,7 @@ std::string whole(double value)
 
 int main(int argc, char** argv)
 {
-    double seconds_a_key = 1.0;
+    double seconds_a_key = 1.5;
     if (argc == 2) {
         const std::string_view given = argv[1];
         const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), seconds_a_key);

@@ -185,8 +185,9 @@ if "$headless" --help | grep -q -- '--schede'; then
             run_line "$line" || fail "the guide's line failed: $line (see $work/commands.log)"
             pdf=$(grep -oE '[^ ]+\.pdf' <<<"$line" | head -n 1)
             alone=$(pdfinfo "$work/$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
-            [ "${alone:-0}" -ge 2 ] && [ "${alone:-0}" -lt "${pages:-0}" ] ||
+            if [ "${alone:-0}" -lt 2 ] || [ "${alone:-0}" -ge "${pages:-0}" ]; then
                 fail "$pdf has ${alone:-no} pages of the ${pages:-no} of all the worksheets"
+            fi
         fi
     fi
 fi
