@@ -641,25 +641,26 @@ TEST(InputModelScanning, TheStepIsASettingWithinBounds)
     EXPECT_EQ(scanning_model(300).next_wake(0), 300);
 }
 
-TEST(InputModelScanning, APageStepIsCheckedAsANumberBeforeItBecomesOne)
+TEST(InputModelScanning, AStepsTextIsAWholeNumberWithinBounds)
 {
-    const double infinity = std::numeric_limits<double>::infinity();
-    const std::vector<std::pair<double, std::optional<InputTime>>> cases = {
-        {300.0, 300},
-        {1200.9, 1200},
-        {20000.5, 20000},
-        {299.99, std::nullopt},
-        {20001.0, std::nullopt},
-        {-300.0, std::nullopt},
-        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
-        {infinity, std::nullopt},
-        {-infinity, std::nullopt},
-        {9.3e18, std::nullopt},   // past 2^63
-        {-9.3e18, std::nullopt},  // past -2^63
-        {1e308, std::nullopt},
+    const std::vector<std::pair<std::string_view, std::optional<InputTime>>> cases = {
+        {"300", 300},
+        {"1200", 1200},
+        {"20000", 20000},
+        {"299", std::nullopt},
+        {"20001", std::nullopt},
+        {"-300", std::nullopt},
+        {"1200.9", std::nullopt},
+        {"500ms", std::nullopt},
+        {" 500", std::nullopt},
+        {"", std::nullopt},
+        {"NaN", std::nullopt},
+        {"Infinity", std::nullopt},
+        {"9300000000000000000", std::nullopt},  // past 2^63
+        {"1e308", std::nullopt},
     };
-    for (const auto& [ms, step] : cases) {
-        EXPECT_EQ(scan_step_of(ms), step) << ms;
+    for (const auto& [text, step] : cases) {
+        EXPECT_EQ(scan_step_in(text), step) << text;
     }
 }
 

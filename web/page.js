@@ -28,7 +28,6 @@
 (() => {
     const surfaceWidth = 320;
     const surfaceHeight = 200;
-    const cellSize = 8;
     // Keys of at least 44 CSS pixels, a finger's width, 4 pixels apart; on a
     // phone upright they narrow down to 34 across, as its own keyboard's do.
     const minKey = 44;
@@ -86,6 +85,7 @@
     let shifted = false;
     let keysWaiter = null;
     let cursorColour = "#ffffff";
+    let cursorBar = null; // the box the core draws the typing cursor in
     let wakeTimer = null;
     // A pointer pressed a key: the click that follows is the same press.
     let pointerOnKey = false;
@@ -104,7 +104,8 @@
             data[4 * i + 2] = colour[2];
             data[4 * i + 3] = 255;
         }
-        cursorColour = cssColour(frame.palette[3]);
+        cursorBar = frame.cursorBar;
+        cursorColour = cssColour(cursorBar.colour);
         // The page around the surface shows the background colour.
         document.documentElement.style.backgroundColor = cssColour(frame.palette[0]);
         page.cursor = frame.cursor;
@@ -152,10 +153,9 @@
             return;
         }
         const now = performance.now();
-        if (core._pelixar_input_cursor_lit(now)) {
-            const { row, column } = page.cursor;
+        if (cursorBar !== null && core._pelixar_input_cursor_lit(now)) {
             context.fillStyle = cursorColour;
-            context.fillRect((column - 1) * cellSize, row * cellSize - 2, cellSize, 2);
+            context.fillRect(cursorBar.x, cursorBar.y, cursorBar.width, cursorBar.height);
         }
         wakeAt(core._pelixar_input_next_wake(now));
     }
@@ -166,8 +166,8 @@
             return;
         }
         wakeTimer = setTimeout(() => {
-            input("voice_speaking", voiceSpeaking(), performance.now());
-            input("wake", performance.now());
+            input(core._pelixar_input_voice_speaking(voiceSpeaking(), performance.now()));
+            input(core._pelixar_input_wake(performance.now()));
             draw();
         }, Math.max(0, time - performance.now()));
     }
@@ -184,9 +184,10 @@
         });
     }
 
-    // Hands an event to the input model and does what its answer says.
-    function input(name, ...values) {
-        const answer = JSON.parse(core.UTF8ToString(core[`_pelixar_input_${name}`](...values)));
+    // Does what the input model's answer to an event says: the JSON text at
+    // answerText, which the model's function for the event returned.
+    function input(answerText) {
+        const answer = JSON.parse(core.UTF8ToString(answerText));
         if (answer.fullScreen) {
             toggleFullScreen();
         }
@@ -261,7 +262,7 @@
         voice.userActed();
         const { altKey, shiftKey, repeat } = event;
         const time = performance.now();
-        const answer = deliver(() => input("key_down", keyNumber(event), altKey, shiftKey, repeat, time));
+        const answer = deliver(() => input(core._pelixar_input_key_down(keyNumber(event), altKey, shiftKey, repeat, time)));
         // Other keys type into the text field, whose input events bring the
         // text: a key that types a character takes the focus there from a
         // ringed row or key.
@@ -274,7 +275,7 @@
 
     function onKeyUp(event) {
         const time = performance.now();
-        if (deliver(() => input("key_up", keyNumber(event), time))?.taken) {
+        if (deliver(() => input(core._pelixar_input_key_up(keyNumber(event), time)))?.taken) {
             event.preventDefault();
         }
     }
@@ -288,7 +289,7 @@
         const text = pelixarScreenReader.typedText();
         const time = performance.now();
         for (const character of text) {
-            deliver(() => input("character", character.codePointAt(0), time));
+            deliver(() => input(core._pelixar_input_character(character.codePointAt(0), time)));
         }
     }
 
@@ -310,7 +311,7 @@
         const [x, y] = stagePoint(event);
         const touch = event.pointerType !== "mouse";
         const time = performance.now();
-        const answer = deliver(() => input("pointer_down", x, y, touch, time));
+        const answer = deliver(() => input(core._pelixar_input_pointer_down(x, y, touch, time)));
         pointerOnKey = Boolean(answer?.taken && event.target.closest?.(".key"));
         placeFocus();
     }
@@ -330,13 +331,13 @@
     function onPointerMove(event) {
         if (core !== null && page.status === "running") {
             const [x, y] = stagePoint(event);
-            input("pointer_move", x, y, performance.now());
+            input(core._pelixar_input_pointer_move(x, y, performance.now()));
         }
     }
 
     function onPointerUp() {
         if (core !== null && page.status === "running") {
-            input("pointer_up", performance.now());
+            input(core._pelixar_input_pointer_up(performance.now()));
         }
     }
 
@@ -522,7 +523,7 @@
                     pointerOnKey = false;
                     return;
                 }
-                input("panel_key", index, performance.now());
+                input(core._pelixar_input_panel_key(index, performance.now()));
             });
             panel.append(button);
             return button;
@@ -586,7 +587,7 @@
     visualViewport()?.addEventListener("resize", layOut);
     window.addEventListener("blur", () => {
         const time = performance.now();
-        deliver(() => input("focus_lost", time));
+        deliver(() => input(core._pelixar_input_focus_lost(time)));
     });
     restart.addEventListener("click", () => {
         if (page.status === "ended") {
@@ -619,14 +620,15 @@
             core = instance;
             keyNames = JSON.parse(core.UTF8ToString(core._pelixar_input_key_names()));
             makePanel();
-            const step = Number.parseInt(settings.get("passo") ?? "", 10);
+            // The core reads the step's text by its own rule.
             input(
-                "start",
-                settings.get("scansione") === "1",
-                Number.isNaN(step) ? -1 : step,
-                !mediaMatches("(prefers-reduced-motion: reduce)", false),
-                mediaMatches("(pointer: coarse)", false),
-                performance.now(),
+                core.ccall("pelixar_input_start", "number", ["number", "string", "number", "number", "number"], [
+                    settings.get("scansione") === "1",
+                    settings.get("passo"),
+                    !mediaMatches("(prefers-reduced-motion: reduce)", false),
+                    mediaMatches("(pointer: coarse)", false),
+                    performance.now(),
+                ]),
             );
             run();
         }, fail);

@@ -6,33 +6,40 @@
 // the next screen's words follow it; repeat(), sayNow() and an utterance said
 // "now" (the end of the program) stop what is being said and what is queued.
 // The speed is a setting (?velocita=, 0.5 to 1.5 times the voice's own pace;
-// anything else keeps the pace, with a warning in the console). Without
+// anything else keeps the pace, with a warning in the console), by the rules
+// below. Without
 // speech synthesis in the browser, switching on says
 // so once in the console and the page goes on silent. A browser that speaks
 // only after the person has touched the page (?voce=1 at the title) has the
 // refused utterance said at the first key or touch, through userActed().
 "use strict";
 
-// The speed of ?velocita= (a point or a comma), or 1 when it is absent or
-// outside 0.5 to 1.5.
+// The voice's settings, the tutor's own (src/voice/voice_settings.hpp), which
+// the page's build writes here: {speed: {pattern, slowest, fastest, usual},
+// switchedOnWords}.
+const pelixarVoiceRules = /* @PELIXAR_VOICE_RULES@ */ null;
+
+// The speed of ?velocita= (a point or a comma), or the usual one when it is
+// absent or not a speed of the rules.
 function pelixarVoiceSpeed(setting) {
+    const { pattern, slowest, fastest, usual } = pelixarVoiceRules.speed;
     if (setting === null || setting === undefined) {
-        return 1;
+        return usual;
     }
-    const text = String(setting).trim().replace(",", ".");
-    const speed = /^\d+(\.\d+)?$/.test(text) ? Number(text) : NaN;
-    if (speed >= 0.5 && speed <= 1.5) {
+    const text = String(setting);
+    const speed = new RegExp(pattern).test(text) ? Number(text.replace(",", ".")) : NaN;
+    if (speed >= slowest && speed <= fastest) {
         return speed;
     }
-    console.warn("pelixar: ?velocita= vuole un numero da 0.5 a 1.5");
-    return 1;
+    console.warn(`pelixar: ?velocita= vuole un numero da ${slowest} a ${fastest}`);
+    return usual;
 }
 
 // synthesis and Utterance are the browser's speechSynthesis and
 // SpeechSynthesisUtterance (absent in some browsers); speedSetting is the
 // text of ?velocita=, or null.
 function createPelixarVoice(synthesis, Utterance, speedSetting = null) {
-    const switchedOnWords = "voce attiva";
+    const { switchedOnWords } = pelixarVoiceRules;
     // A little slower than the synthesiser's own pace, for young readers, at
     // speed 1.
     const rate = 0.9 * pelixarVoiceSpeed(speedSetting);

@@ -118,6 +118,41 @@ int status_of(const std::string& name, std::error_code written)
     return pelixar::is_machine_fault(written) ? 1 : 2;
 }
 
+// What the run's screen and voice are asked for: the picture, the raw
+// pixels, the text, the utterances and the state; the worst status of them.
+int write_run(const Options& options, const pelixar::ScriptedRun& run)
+{
+    int status = 0;
+    const pelixar::Surface& screen = run.lesson->screen;
+    if (options.png_file) {
+        const std::string png = options.printing_palette
+                                    ? pelixar::surface_png(screen, options.scale, pelixar::printing_palette())
+                                    : pelixar::surface_png(screen, options.scale);
+        status =
+            std::max(status, status_of(*options.png_file, pelixar::write_whole_file(*options.png_file, png)));
+    }
+    if (options.raw_file) {
+        const auto& pixels = screen.pixels();
+        const std::string raw(pixels.begin(), pixels.end());
+        status =
+            std::max(status, status_of(*options.raw_file, pelixar::write_whole_file(*options.raw_file, raw)));
+    }
+    std::string printed;
+    if (options.text) {
+        printed += pelixar::describe_text(screen);
+    }
+    for (const std::string& utterance : run.utterances) {
+        printed += "voce: " + utterance + "\n";
+    }
+    if (options.state) {
+        const pelixar::TextCursor cursor = screen.cursor();
+        printed += std::string("status=") + (run.status == pelixar::RunStatus::ended ? "ended" : "waiting") +
+                   "\n" + "cursor=" + std::to_string(cursor.row) + "," + std::to_string(cursor.column) +
+                   "\n" + pelixar::describe_state(run.lesson->state);
+    }
+    return std::max(status, status_of("uscita standard", pelixar::write_all(STDOUT_FILENO, printed)));
+}
+
 int run(int argc, char** argv)
 {
     // Past a file-size limit a write then fails with EFBIG, which is reported,
@@ -160,35 +195,7 @@ int run(int argc, char** argv)
         {.author_line = options.author_line,
          .utterances = options.voice ? pelixar::Utterances::kept : pelixar::Utterances::dropped,
          .exercise = options.exercise});
-    const pelixar::Surface& screen = run.lesson->screen;
-    if (options.png_file) {
-        const std::string png = options.printing_palette
-                                    ? pelixar::surface_png(screen, options.scale, pelixar::printing_palette())
-                                    : pelixar::surface_png(screen, options.scale);
-        status =
-            std::max(status, status_of(*options.png_file, pelixar::write_whole_file(*options.png_file, png)));
-    }
-    if (options.raw_file) {
-        const auto& pixels = screen.pixels();
-        const std::string raw(pixels.begin(), pixels.end());
-        status =
-            std::max(status, status_of(*options.raw_file, pelixar::write_whole_file(*options.raw_file, raw)));
-    }
-    std::string printed;
-    if (options.text) {
-        printed += pelixar::describe_text(screen);
-    }
-    for (const std::string& utterance : run.utterances) {
-        printed += "voce: " + utterance + "\n";
-    }
-    if (options.state) {
-        const pelixar::TextCursor cursor = screen.cursor();
-        printed += std::string("status=") + (run.status == pelixar::RunStatus::ended ? "ended" : "waiting") +
-                   "\n" + "cursor=" + std::to_string(cursor.row) + "," + std::to_string(cursor.column) +
-                   "\n" + pelixar::describe_state(run.lesson->state);
-    }
-    status = std::max(status, status_of("uscita standard", pelixar::write_all(STDOUT_FILENO, printed)));
-    return status;
+    return std::max(status, write_run(options, run));
 }
 
 }  // namespace

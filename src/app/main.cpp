@@ -48,6 +48,7 @@
 #include "screen/cp437.hpp"
 #include "view/input_model.hpp"
 #include "voice/read_aloud.hpp"
+#include "voice/voice_settings.hpp"
 #include "window/sdl_message_box.hpp"
 #include "window/sdl_voice.hpp"
 #include "window/sdl_window.hpp"
@@ -100,7 +101,7 @@ struct Options {
     std::optional<std::string> author_line;  // code page 437
     std::optional<int> exercise;             // --esercizio
     bool voice = false;
-    double voice_speed = 1.0;
+    double voice_speed = pelixar::usual_speed;
     std::optional<std::string> page_folder;  // --pagina
     bool scanning = false;                   // --scansione, in the window or inside the page
     int scan_step_ms = 1200;                 // --passo
@@ -111,11 +112,8 @@ using pelixar::Refusal;
 // --velocita: a factor of the voice's pace, with a point or a comma.
 Refusal set_voice_speed(Options& options, std::string_view value)
 {
-    std::string number(value);
-    std::replace(number.begin(), number.end(), ',', '.');
-    const std::optional<double> speed = pelixar::number_in<double>(number);
-    const pelixar::SpeedRange range = pelixar::speed_range;
-    if (!speed || !(*speed >= range.slowest) || !(*speed <= range.fastest)) {
+    const std::optional<double> speed = pelixar::voice_speed_in(value);
+    if (!speed) {
         return "--velocita vuole un numero da 0.5 a 1.5";
     }
     options.voice_speed = *speed;
@@ -142,8 +140,8 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
      pelixar::switch_on<&Options::scanning>},
     {"--passo", "--step", "MS", "il passo della scansione, in millisecondi (da 300 a 20000; 1200)",
      [](Options& options, std::string_view value) -> Refusal {
-         const std::optional<long long> ms = pelixar::number_in<long long>(value);
-         if (!ms || !pelixar::valid_scan_step(*ms)) {
+         const std::optional<pelixar::InputTime> ms = pelixar::scan_step_in(value);
+         if (!ms) {
              return "--passo vuole un numero intero di millisecondi da 300 a 20000";
          }
          options.scan_step_ms = static_cast<int>(*ms);

@@ -16,7 +16,10 @@ void show_title_screen(Lesson& lesson);
 Entry run_start_up_tail(Lesson& lesson, Entry entry);
 
 // The whole program: the title screen, then the tail entry after entry. Returns
-// only by throwing ProgramEnd (or KeysSpent from a scripted keyboard).
-[[noreturn]] void run_program(Lesson& lesson);
+// only by throwing ProgramEnd (or KeysSpent from a scripted keyboard). It
+// catches the lesson's restarts, and the web page's build lets only the
+// functions it names by their symbols catch exceptions: its symbol is the C
+// name run_program, whatever its C++ signature.
+extern "C" [[noreturn]] void run_program(Lesson& lesson);
 
 }  // namespace pelixar

@@ -123,17 +123,27 @@ TextCursor typing_cursor_cell(const Surface& screen)
     return {cursor.row + 1, 1};
 }
 
-void draw_typing_cursor(std::uint32_t* image, TextCursor cell)
+std::optional<SurfaceBox> typing_cursor_bar(TextCursor cell)
 {
     if (cell.row < 1 || cell.row > text_rows || cell.column < 1 || cell.column > text_columns) {
+        return std::nullopt;
+    }
+    constexpr int bar_height = 2;
+    return SurfaceBox{(cell.column - 1) * cell_size, cell.row * cell_size - bar_height, cell_size,
+                      bar_height};
+}
+
+void draw_typing_cursor(std::uint32_t* image, TextCursor cell)
+{
+    const std::optional<SurfaceBox> bar = typing_cursor_bar(cell);
+    if (!bar) {
         return;
     }
-    const std::uint32_t white_argb = argb(white);
-    const int left = (cell.column - 1) * cell_size;
-    for (int y = cell.row * cell_size - 2; y < cell.row * cell_size; ++y) {
-        std::uint32_t* row = image + static_cast<std::ptrdiff_t>(y) * surface_width + left;
-        for (int x = 0; x < cell_size; ++x) {
-            row[x] = white_argb;
+    const std::uint32_t colour = argb(typing_cursor_colour);
+    for (int y = bar->y; y < bar->y + bar->height; ++y) {
+        std::uint32_t* row = image + static_cast<std::ptrdiff_t>(y) * surface_width + bar->x;
+        for (int x = 0; x < bar->width; ++x) {
+            row[x] = colour;
         }
     }
 }

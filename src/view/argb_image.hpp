@@ -37,8 +37,13 @@ void to_argb_portable(const Surface& screen, std::uint32_t* out);
 // where the scroll will bring the next character).
 TextCursor typing_cursor_cell(const Surface& screen);
 
-// Paints the two bottom pixel rows of a text cell white on an image that
-// to_argb wrote; a cell outside the grid paints nothing.
+// The typing cursor as both frontends draw it: a bar over the two bottom pixel
+// rows of its text cell, in white; none for a cell outside the grid. The page
+// is given the bar with each frame and fills it as it is.
+inline constexpr Rgb typing_cursor_colour = white;
+std::optional<SurfaceBox> typing_cursor_bar(TextCursor cell);
+
+// Paints the typing cursor's bar on an image that to_argb wrote.
 void draw_typing_cursor(std::uint32_t* image, TextCursor cell);
 
 // The smallest box holding every pixel where two images differ; nullopt when

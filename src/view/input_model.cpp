@@ -99,20 +99,33 @@ std::optional<std::uint8_t> alt_number_byte(std::string_view digits)
     return c == 0 ? std::nullopt : typed_text_byte(c);
 }
 
+namespace {
+
+constexpr long long shortest_scan_step_ms = 300;
+constexpr long long longest_scan_step_ms = 20000;
+
+}  // namespace
+
 bool valid_scan_step(long long ms)
 {
-    return ms >= 300 && ms <= 20000;
+    return ms >= shortest_scan_step_ms && ms <= longest_scan_step_ms;
 }
 
-std::optional<InputTime> scan_step_of(double ms)
+std::optional<InputTime> scan_step_in(std::string_view text)
 {
-    // Compared as a number first (NaN compares false), so that only a value
-    // an integer holds is converted to one.
-    if (!(ms >= 0 && ms < 1e9)) {
+    // Digit by digit, which keeps the page's module smaller than from_chars;
+    // a number past the range is refused before it can overflow.
+    long long ms = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9' || ms > longest_scan_step_ms) {
+            return std::nullopt;
+        }
+        ms = ms * 10 + (digit - '0');
+    }
+    if (text.empty() || !valid_scan_step(ms)) {
         return std::nullopt;
     }
-    const auto whole = static_cast<long long>(ms);
-    return valid_scan_step(whole) ? std::optional<InputTime>(whole) : std::nullopt;
+    return ms;
 }
 
 std::string row_name(int row)

@@ -272,10 +272,10 @@ std::string row_name(int row);
 // Whether ms is a step of scanning the model takes: from 300 ms to 20 s.
 bool valid_scan_step(long long ms);
 
-// The step a setting of ms milliseconds asks for (its fraction of a
-// millisecond dropped), when it is one the model takes; none for NaN, an
-// infinity or any number outside the range, which is never made an integer.
-std::optional<InputTime> scan_step_of(double ms);
+// The step a setting's text asks for (`pelixar --passo MS`, the page's
+// ?passo=MS): a whole number of milliseconds, all of the text, when it is a
+// step the model takes; none for any other text.
+std::optional<InputTime> scan_step_in(std::string_view text);
 
 // The byte an Alt number types: digits with a leading 0 are a Windows-1252
 // code, without it a code page 437 code; nullopt for none.

@@ -201,15 +201,15 @@ EMSCRIPTEN_KEEPALIVE double pelixar_input_next_wake(double now)
 }
 
 // The page's settings, once it has loaded: one-switch scanning from the start,
-// its step in milliseconds (the default where it is not a step the model
-// takes), a blinking cursor or a steady one, and the panel shown from the
-// start (a touch screen).
-EMSCRIPTEN_KEEPALIVE const char* pelixar_input_start(int scanning, double step_ms, int blink, int panel_shown,
-                                                     double now)
+// the text of its step (?passo=, null without it; the default where it is not
+// a step the model takes), a blinking cursor or a steady one, and the panel
+// shown from the start (a touch screen).
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_start(int scanning, const char* step_text, int blink,
+                                                     int panel_shown, double now)
 {
     pelixar::InputSettings settings;
     settings.scanning = scanning != 0;
-    if (const auto step = pelixar::scan_step_of(step_ms)) {
+    if (const auto step = step_text != nullptr ? pelixar::scan_step_in(step_text) : std::nullopt) {
         settings.scan_step_ms = *step;
     }
     settings.blink = blink != 0;

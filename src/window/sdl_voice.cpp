@@ -25,7 +25,6 @@ namespace pelixar {
 
 namespace {
 
-constexpr const char* switched_on_words = "voce attiva";
 // After the last samples have left SDL's queue the device still holds one
 // buffer; it is closed only once that has played.
 constexpr auto last_buffer_time = std::chrono::milliseconds(150);
@@ -430,7 +429,7 @@ void SdlVoice::switch_on()
         espeak_SetSynthCallback(Speaker::on_samples);
         speaker_ = std::make_unique<Speaker>(espeak_ng_GetSampleRate());
     }
-    speak(switched_on_words, true);
+    speak(std::string(switched_on_words), true);
 }
 
 void SdlVoice::switch_off()

@@ -36,14 +36,10 @@
 #include <optional>
 #include <string>
 
+#include "voice/voice_settings.hpp"
+
 namespace pelixar {
 
-// The voice's speed: a factor of its own pace, from the slowest to the fastest.
-struct SpeedRange {
-    double slowest;
-    double fastest;
-};
-inline constexpr SpeedRange speed_range{0.5, 1.5};
 // Words a minute at speed 1: a little slower than the synthesiser's own pace,
 // for young readers.
 inline constexpr int speaking_rate = 150;
@@ -51,7 +47,7 @@ inline constexpr int speaking_rate = 150;
 class SdlVoice {
 public:
     // speed within speed_range.
-    explicit SdlVoice(double speed = 1.0);
+    explicit SdlVoice(double speed = usual_speed);
     SdlVoice(const SdlVoice&) = delete;
     SdlVoice& operator=(const SdlVoice&) = delete;
     ~SdlVoice();

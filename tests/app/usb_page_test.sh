@@ -3,17 +3,17 @@
 # (share/pelixar/pelixar.html beside bin/pelixar), one row a case: the
 # options, the exit status, and the settings meta's content in the page
 # written (or "-" for no page written). The page written differs from the
-# installed one in that attribute's value alone; scripts/web's writer,
-# scripts/lib/page_settings.py, writes the same bytes for the same settings.
+# installed one in that attribute's value alone; the writer scripts/web runs,
+# pelixar-page-settings, writes the same bytes for the same settings.
 #
-#   usb_page_test.sh PELIXAR WORK
+#   usb_page_test.sh PELIXAR PELIXAR_PAGE_SETTINGS WORK
 # shellcheck source=test_lib.sh
 source "$(dirname "$0")/test_lib.sh"
 pelixar=$1
-work=$2
+page_settings=$2
+work=$3
 rm -rf "$work"
 mkdir -p "$work/prefix/bin" "$work/prefix/share/pelixar"
-top=$(cd "$(dirname "$0")/../.." && pwd)
 
 cp "$pelixar" "$work/prefix/bin/pelixar"
 installed=$work/prefix/share/pelixar/pelixar.html
@@ -97,23 +97,27 @@ found=0
 grep -q "non trovo la pagina pelixar.html" "$work/err" || fail "--pagina without a page said: $(cat "$work/err")"
 
 # scripts/web's writer gives the same bytes as pelixar --pagina.
-for settings in "autore=CLASSE 4B" "autore=A&B <\"C\">|voce=1" "autore=città|voce=1|scansione=1"; do
+for settings in "autore=CLASSE 4B" "autore=A&B <\"C\">|voce=1" "autore=città|voce=1|scansione=1" \
+    "esercizio=3|scansione=1|passo=2000|velocita=0,8"; do
     IFS='|' read -r -a pairs <<<"$settings"
     options=()
     for pair in "${pairs[@]}"; do
         case $pair in
         autore=*) options+=(--autore "${pair#autore=}") ;;
+        esercizio=*) options+=(--esercizio "${pair#esercizio=}") ;;
         voce=1) options+=(--voce) ;;
         scansione=1) options+=(--scansione) ;;
+        passo=*) options+=(--passo "${pair#passo=}") ;;
+        velocita=*) options+=(--velocita "${pair#velocita=}") ;;
         esac
     done
     rm -rf "$work/usb" && mkdir -p "$work/usb"
     "$work/prefix/bin/pelixar" --pagina "$work/usb" "${options[@]}" >/dev/null 2>&1 </dev/null
     cp "$installed" "$work/by_script.html"
-    python3 "$top/scripts/lib/page_settings.py" "$work/by_script.html" "${pairs[@]}" ||
-        fail "page_settings.py ${pairs[*]} failed"
+    "$page_settings" "$work/by_script.html" "${pairs[@]}" ||
+        fail "pelixar-page-settings ${pairs[*]} failed"
     cmp -s "$work/usb/pelixar.html" "$work/by_script.html" ||
-        fail "page_settings.py ${pairs[*]} wrote"$'\n'"$(cat "$work/by_script.html")"$'\n'"and pelixar --pagina"$'\n'"$(cat "$work/usb/pelixar.html")"
+        fail "pelixar-page-settings ${pairs[*]} wrote"$'\n'"$(cat "$work/by_script.html")"$'\n'"and pelixar --pagina"$'\n'"$(cat "$work/usb/pelixar.html")"
 done
 
 [ "$failures" -eq 0 ] || exit 1

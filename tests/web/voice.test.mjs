@@ -5,6 +5,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { test } from "node:test";
+import path from "node:path";
 import vm from "node:vm";
 
 import {
@@ -15,6 +16,7 @@ import {
     intoAreas,
     pageState,
     recordSpeech,
+    siteDir,
     typeKeys,
     waitUntilIdle,
 } from "./support.mjs";
@@ -89,8 +91,9 @@ test("F2 and the voce key beside the picture switch the voice, F3 says the last 
     await page.close();
 });
 
-// The voice's own rules, in Node: web/voice.js run on a synthesis that logs
-// what it is asked, as the browser's queues what it is given.
+// The voice's own rules, in Node: the site's voice.js (web/voice.js with the
+// rules the build writes into it) run on a synthesis that logs what it is
+// asked, as the browser's queues what it is given.
 function voiceInNode(speedSetting = null) {
     const log = [];
     const warnings = [];
@@ -106,7 +109,7 @@ function voiceInNode(speedSetting = null) {
     }
     const sandbox = { console: { warn: (text) => warnings.push(text) } };
     vm.createContext(sandbox);
-    vm.runInContext(readFileSync(new URL("../../web/voice.js", import.meta.url), "utf8"), sandbox);
+    vm.runInContext(readFileSync(path.join(siteDir, "voice.js"), "utf8"), sandbox);
     const voice = sandbox.createPelixarVoice(synthesis, Utterance, speedSetting);
     return { voice, log, warnings };
 }

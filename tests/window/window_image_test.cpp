@@ -343,7 +343,7 @@ TEST(Notice, StandsLargeInTheMiddleOfThePictureAndPaintsOnlyItsBox)
     EXPECT_EQ(r.x * 2 + r.width, picture.width);
     EXPECT_EQ(r.y * 2 + r.height, picture.height);
     constexpr std::uint32_t under = 0xFF123456;
-    std::vector<std::uint32_t> out(std::size_t{1280} * 960, under);
+    std::vector<std::uint32_t> out(std::size_t{1280} * 960U, under);
     paint_notice(notice, picture, out.data());
     long white = 0;
     long black = 0;
