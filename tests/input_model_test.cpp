@@ -441,6 +441,14 @@ TEST(InputModelFocus, TabShowsTheHiddenPanelAndGoesThroughEveryKeyInSeeingOrder)
     EXPECT_EQ(model.focused(), reached.back());
     model.key_down(InputKey::tab, shift_held, false, 0);
     EXPECT_EQ(model.focused(), reached[reached.size() - 2]);
+    // Shift+Tab from the first key goes back to the typing field, not round
+    // to the last key.
+    model.key_down(InputKey::escape, no_modifiers, false, 0);
+    model.key_down(InputKey::tab, no_modifiers, false, 0);
+    ASSERT_EQ(model.focused(), reached.front());
+    const InputAnswer back = model.key_down(InputKey::tab, shift_held, false, 0);
+    EXPECT_TRUE(back.focus);
+    EXPECT_EQ(model.focused(), std::nullopt);
     EXPECT_TRUE(model.panel_shown());
     EXPECT_TRUE(taken_keys(model).empty());
 }
@@ -509,11 +517,12 @@ int row_holding(const InputModel& model, int key)
 // the switch; returns the time of the press.
 InputTime press_at(InputModel& model, const ScanHighlight& wanted, InputTime now)
 {
-    for (int steps = 0; model.highlight() != wanted; ++steps) {
-        EXPECT_LT(steps, 100) << "the highlight never comes";
+    // A bounded wait: a highlight that never comes fails once, and the test ends.
+    for (int steps = 0; model.highlight() != wanted && steps < 100; ++steps) {
         now = model.next_wake(now).value_or(now);
         model.wake(now);
     }
+    EXPECT_EQ(model.highlight(), wanted) << "the highlight never comes";
     // Never within the bounce time of the last press.
     now += InputModel::scan_bounce_ms;
     EXPECT_TRUE(model.key_down(InputKey::space, no_modifiers, false, now).taken);
@@ -546,39 +555,162 @@ TEST(InputModelScanning, RowsThenKeysInTurnAndBackToTheRowsAfterAFullPass)
 {
     const InputTime step = 1000;
     InputModel model = scanning_model(step);
+    EXPECT_EQ(model.layout().arrangement, ArrangementId::scanning);
     const auto rows = model.rows();
-    ASSERT_GE(rows.size(), 2U);
+    ASSERT_EQ(rows.size(), 6U);
     using Kind = ScanHighlight::Kind;
-    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 0, 0}));
+    // With no answers offered the answer cells are left out: the letters first.
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 1, 0}));
     EXPECT_EQ(model.next_wake(0), step);
     EXPECT_FALSE(model.wake(step - 1).highlight);
     const InputAnswer second = model.wake(step);
     EXPECT_TRUE(second.highlight);
-    EXPECT_EQ(second.say, "riga 2");
-    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 1, 0}));
+    EXPECT_EQ(second.say, "riga 3");
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 2, 0}));
     // The rows go round.
     InputTime now = step;
-    for (std::size_t r = 2; r <= rows.size(); ++r) {
+    for (std::size_t r = 3; r <= rows.size(); ++r) {
         now += step;
         model.wake(now);
     }
-    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 0, 0}));
-    // A press picks the row: its keys in turn, each said by its name.
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 1, 0}));
+    // A press picks the row: its keys in turn, each said by its name, the
+    // last the way back to the rows.
     now += 300;
     const InputAnswer picked = model.pointer_down(1, 1, PointerKind::touch, now);
     EXPECT_TRUE(picked.taken);
     EXPECT_FALSE(picked.panel) << "a press is the switch, not a touch that hides or shows";
-    EXPECT_EQ(picked.say, name_of(rows[0][0]));
+    EXPECT_EQ(picked.say, "e");
     model.pointer_up(now);
-    for (std::size_t k = 1; k < rows[0].size(); ++k) {
+    for (std::size_t k = 1; k < rows[1].size(); ++k) {
         now += step;
-        EXPECT_EQ(model.wake(now).say, name_of(rows[0][k]));
-        EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::key, 0, rows[0][k]}));
+        EXPECT_EQ(model.wake(now).say, name_of(rows[1][k]));
+        EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::key, 1, rows[1][k]}));
     }
-    // No press through the whole row: the rows again.
+    EXPECT_EQ(name_of(rows[1].back()), "righe");
+    // No press through the whole row: the rows again, at the same row.
     now += step;
-    EXPECT_EQ(model.wake(now).say, "riga 1");
-    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 0, 0}));
+    EXPECT_EQ(model.wake(now).say, "riga 2");
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::row, 1, 0}));
+    EXPECT_TRUE(taken_keys(model).empty());
+}
+
+// The answers the line offers come first, one cell each: one press types the
+// whole answer and Enter.
+TEST(InputModelScanning, TheOfferedAnswersComeFirstAndOnePressTypesOne)
+{
+    const InputTime step = 1200;
+    InputModel model = scanning_model(step);
+    const InputAnswer offered =
+        model.offer({false, {{"TRIANGOLO", "TRIANGOLO"}, {"QUADRATO", "qu"}, {"90\xF8", "90\xF8"}}}, 0);
+    EXPECT_TRUE(offered.highlight);
+    EXPECT_EQ(offered.say, "") << "the line's question is said, not cut short";
+    EXPECT_EQ(model.answer_labels(), (std::vector<std::string>{"TRIANGOLO", "QUADRATO", "90\u00B0"}));
+    using Kind = ScanHighlight::Kind;
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::key, 0, key_named("prima")}));
+    EXPECT_EQ(model.wake(step).say, "QUADRATO");
+    EXPECT_EQ(model.wake(2 * step).say, "90\u00B0");
+    EXPECT_EQ(model.wake(3 * step).say, "riga 2") << "then the rows, the blank cells left out";
+    // Back round to the cells; the second types its short form.
+    for (InputTime now = 4 * step; now <= 9 * step; now += step) {
+        model.wake(now);
+    }
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::key, 0, key_named("seconda")}));
+    model.key_down(InputKey::space, no_modifiers, false, 9 * step + 600);
+    EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('q'), Key::character('u'), Key::enter()}));
+    EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::key, 0, key_named("prima")}))
+        << "the ring starts again";
+}
+
+// At a wait for Enter the ring starts on an Enter cell, so that one press
+// within the first step is Enter; with no press the rows follow, and the
+// command words stay within reach.
+TEST(InputModelScanning, AnEnterWaitStartsOnEnterAndTheRowsFollow)
+{
+    const InputTime step = 1200;
+    InputModel model = scanning_model(step);
+    model.offer(enter_wait_offer(), 0);
+    EXPECT_EQ(model.answer_labels(), std::vector<std::string>{"INVIO"});
+    EXPECT_EQ(model.highlight(), (ScanHighlight{ScanHighlight::Kind::key, 0, key_named("prima")}));
+    model.key_down(InputKey::enter, no_modifiers, false, step - 1);
+    EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::enter()});
+
+    const InputTime start = 10 * step;
+    model.offer(enter_wait_offer(), start);
+    EXPECT_EQ(model.wake(start + step).say, "riga 2");
+    const InputTime now = type_by_switch(model, "asterisco", start + step);
+    type_by_switch(model, "INVIO", now);
+    EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('*'), Key::enter()}));
+}
+
+// After a key typed by scanning the ring stands again at the row it was in;
+// "righe" goes back to the rows at that row too.
+TEST(InputModelScanning, AfterAKeyTheRingStaysAtItsRow)
+{
+    InputModel model = scanning_model(1200);
+    const int row = row_holding(model, key_named("p"));
+    ASSERT_NE(row, 1);
+    const InputTime now = type_by_switch(model, "p", 0);
+    EXPECT_EQ(model.highlight(), (ScanHighlight{ScanHighlight::Kind::row, row, 0}));
+    const int back = model.rows()[static_cast<std::size_t>(row)].back();
+    ASSERT_EQ(name_of(back), "righe");
+    const InputTime later = press_at(model, {ScanHighlight::Kind::row, row, 0}, now);
+    press_at(model, {ScanHighlight::Kind::key, row, back}, later);
+    EXPECT_EQ(model.highlight(), (ScanHighlight{ScanHighlight::Kind::row, row, 0}));
+    EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::character('p')}) << "righe types nothing";
+}
+
+// The bounce guard never takes more than half a step, so that at the
+// shortest step a highlight can still be picked in its first half.
+TEST(InputModelScanning, TheBounceGuardTakesAtMostHalfAStep)
+{
+    struct Case {
+        InputTime step;
+        InputTime after;
+        bool counts;
+    };
+    const Case cases[] = {{300, 149, false}, {300, 150, true}, {1200, 249, false}, {1200, 250, true}};
+    for (const Case& c : cases) {
+        InputModel model = scanning_model(c.step);
+        model.key_down(InputKey::enter, no_modifiers, false, 0);  // picks the first row
+        model.key_down(InputKey::enter, no_modifiers, false, c.after);
+        EXPECT_EQ(taken_keys(model).size(), c.counts ? 1U : 0U) << c.step << " " << c.after;
+    }
+}
+
+// The switch never ends scanning: F6 does, and lays the panel out again in
+// the keyboard's arrangement.
+TEST(InputModelScanning, F6SwitchesScanningAndTheSwitchNeverDoes)
+{
+    InputModel model = scanning_model(1200);
+    InputTime now = 0;
+    for (int press = 0; press < 40; ++press) {
+        now += 600;
+        model.key_down(press % 2 == 0 ? InputKey::space : InputKey::enter, no_modifiers, false, now);
+        model.pointer_down(1, 1, PointerKind::mouse, now + 300);
+        model.pointer_up(now + 300);
+        model.wake(now + 599);
+    }
+    EXPECT_TRUE(model.scanning());
+    EXPECT_EQ(model.panel_view(), PanelView::scanning);
+    const InputAnswer off = model.key_down(InputKey::f6, no_modifiers, false, now);
+    EXPECT_TRUE(off.taken);
+    EXPECT_TRUE(off.panel) << "the keys are laid out again";
+    EXPECT_FALSE(model.scanning());
+    EXPECT_EQ(model.panel_view(), PanelView::shown);
+    lay_out(model);
+    EXPECT_EQ(model.layout().arrangement, ArrangementId::wide);
+    EXPECT_TRUE(model.key_down(InputKey::f6, no_modifiers, false, now).panel);
+    EXPECT_TRUE(model.scanning());
+}
+
+// Alt+Enter still switches full screen while scanning, and types nothing.
+TEST(InputModelScanning, AltEnterSwitchesFullScreenWhileScanning)
+{
+    InputModel model = scanning_model(1200);
+    const InputAnswer answer = model.key_down(InputKey::enter, alt_held, false, 600);
+    EXPECT_TRUE(answer.full_screen);
+    EXPECT_EQ(model.highlight(), (ScanHighlight{ScanHighlight::Kind::row, 1, 0})) << "no row picked";
     EXPECT_TRUE(taken_keys(model).empty());
 }
 

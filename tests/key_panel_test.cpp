@@ -24,6 +24,16 @@ int key_named(std::string_view name)
     return index.value_or(0);
 }
 
+// The keys a keyboard's arrangements hold: all but scanning's own.
+std::size_t keyboard_key_count()
+{
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < panel_keys().size(); ++i) {
+        count += scanning_only_key(static_cast<int>(i)) ? 0 : 1;
+    }
+    return count;
+}
+
 // Every key of the panel and what it sends, as the physical key does: without
 // Shift, then with Shift.
 TEST(KeyPanel, EveryKeySendsTheByteOfItsPhysicalKey)
@@ -59,10 +69,27 @@ TEST(KeyPanel, EveryKeySendsTheByteOfItsPhysicalKey)
         {"ripeti", std::nullopt, std::nullopt},
         {"ascolta", std::nullopt, std::nullopt},
         {"scansione", std::nullopt, std::nullopt},
+        // Scanning's answer cells type their answers whole (input model).
+        {"prima", std::nullopt, std::nullopt},
+        {"seconda", std::nullopt, std::nullopt},
+        {"terza", std::nullopt, std::nullopt},
+        {"quarta", std::nullopt, std::nullopt},
+        {"quinta", std::nullopt, std::nullopt},
+        {"sesta", std::nullopt, std::nullopt},
     };
     cases.insert(cases.end(), std::begin(others), std::end(others));
+    // The way back that ends each of scanning's rows of keys.
+    const auto backs = std::count_if(panel_keys().begin(), panel_keys().end(),
+                                     [](const PanelKey& key) { return key.name == "righe"; });
+    EXPECT_EQ(backs, 5);
+    for (std::size_t i = 0; i < panel_keys().size(); ++i) {
+        if (panel_keys()[i].name == "righe") {
+            EXPECT_EQ(key_sent(static_cast<int>(i), false), std::nullopt);
+        }
+    }
 
-    ASSERT_EQ(cases.size(), panel_keys().size()) << "the table names every key once";
+    ASSERT_EQ(cases.size() + static_cast<std::size_t>(backs), panel_keys().size())
+        << "the table names every key once";
     for (const Case& c : cases) {
         const int index = key_named(c.name);
         EXPECT_EQ(key_sent(index, false), c.plain) << c.name;
@@ -181,7 +208,7 @@ TEST(KeyPanel, BothArrangementsHoldEveryKeyOnceAndTheLettersInTheRowsOfAKeyboard
             widest = std::max(widest, units);
         }
         EXPECT_EQ(widest, a.columns) << a.name;
-        EXPECT_EQ(seen.size(), panel_keys().size()) << a.name;
+        EXPECT_EQ(seen.size(), keyboard_key_count()) << a.name;
         for (const auto& [key, count] : seen) {
             EXPECT_EQ(count, 1) << a.name << ": " << panel_keys()[static_cast<std::size_t>(key)].name;
         }
@@ -217,6 +244,67 @@ TEST(KeyPanel, BothArrangementsHoldEveryKeyOnceAndTheLettersInTheRowsOfAKeyboard
     ASSERT_EQ(toggle.rows[1].size(), 1U);
     EXPECT_EQ(toggle.rows[0][0].key, key_named("voce"));
     EXPECT_EQ(toggle.rows[1][0].key, key_named("tastiera"));
+}
+
+// Every arrangement's rows, key by key, by the keys' names: a key moved or
+// two keys swapped shows here.
+TEST(KeyPanel, EveryArrangementHoldsItsRowsKeyByKey)
+{
+    using Rows = std::vector<std::vector<std::string_view>>;
+    const std::pair<ArrangementId, Rows> cases[] = {
+        {ArrangementId::wide,
+         {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "cancella"},
+          {"q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "\u00E8", "asterisco"},
+          {"a", "s", "d", "f", "g", "h", "j", "k", "l", "gradi", "INVIO"},
+          {"maiuscole", "z", "x", "c", "v", "b", "n", "m", "virgola", "meno"},
+          {"ripeti", "spazio", "ascolta"},
+          {"voce", "tastiera", "scansione"}}},
+        {ArrangementId::narrow,
+         {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"},
+          {"q", "w", "e", "r", "t", "y", "u", "i", "o", "p"},
+          {"a", "s", "d", "f", "g", "h", "j", "k", "l"},
+          {"maiuscole", "z", "x", "c", "v", "b", "n", "m", "cancella"},
+          {"\u00E8", "gradi", "asterisco", "virgola", "meno"},
+          {"ripeti", "spazio", "INVIO"},
+          {"voce", "ascolta", "tastiera", "scansione"}}},
+        {ArrangementId::toggle_only, {{"voce"}, {"tastiera"}}},
+        {ArrangementId::scanning,
+         {{"prima", "seconda", "terza", "quarta", "quinta", "sesta"},
+          {"e", "a", "i", "o", "n", "l", "r", "t", "s", "c", "d", "u", "righe"},
+          {"p", "m", "v", "g", "h", "f", "b", "q", "z", "\u00E8", "asterisco", "meno", "righe"},
+          {"INVIO", "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "righe"},
+          {"cancella", "maiuscole", "spazio", "gradi", "virgola", "k", "j", "w", "x", "y", "righe"},
+          {"voce", "ripeti", "ascolta", "righe"}}},
+    };
+    for (const auto& [id, rows] : cases) {
+        const Arrangement& a = arrangement(id);
+        Rows held;
+        for (const auto row : a.rows) {
+            held.emplace_back();
+            for (const RowKey key : row) {
+                held.back().push_back(panel_keys()[static_cast<std::size_t>(key.key)].name);
+            }
+        }
+        EXPECT_EQ(held, rows) << a.name;
+    }
+}
+
+// Scanning's arrangement holds every key a pupil with one switch can use,
+// each once, and each of its own; never "tastiera" nor "scansione", which
+// would leave the switch with nothing to do.
+TEST(KeyPanel, ScanningHoldsEveryKeyButThoseThatWouldEndItOnce)
+{
+    std::map<int, int> seen;
+    for (const auto row : arrangement(ArrangementId::scanning).rows) {
+        for (const RowKey key : row) {
+            ++seen[key.key];
+        }
+    }
+    for (std::size_t i = 0; i < panel_keys().size(); ++i) {
+        const std::string_view name = panel_keys()[i].name;
+        const int expected = name == "tastiera" || name == "scansione" ? 0 : 1;
+        EXPECT_EQ(seen[static_cast<int>(i)], expected) << name;
+    }
 }
 
 bool overlap(ShownRect a, ShownRect b)
@@ -310,7 +398,7 @@ TEST(KeyPanelLayout, PictureAndKeysNeverOverlapAndEveryKeyKeepsAFingersSize)
         } else {
             EXPECT_LE(picture.x + picture.width, layout.panel.x) << where(c);
         }
-        const auto expected_keys = c.view == PanelView::shown ? panel_keys().size() : std::size_t{2};
+        const auto expected_keys = c.view == PanelView::shown ? keyboard_key_count() : std::size_t{2};
         ASSERT_EQ(layout.keys.size(), expected_keys) << where(c);
         // On a phone upright the keys narrow, as its own keyboard's do; they
         // keep their height.
@@ -442,7 +530,7 @@ TEST(KeyPanelLayout, AHiddenPanelLeavesTheWholeOutputToThePicture)
 TEST(KeyPanelLayout, KeysShrinkOnAnOutputTooSmallForThem)
 {
     const ViewLayout layout = lay_out_view(320, 240, PanelView::shown, 60, 6);
-    ASSERT_EQ(layout.keys.size(), panel_keys().size());
+    ASSERT_EQ(layout.keys.size(), keyboard_key_count());
     EXPECT_GT(layout.picture.width, 0);
     for (std::size_t i = 0; i < layout.keys.size(); ++i) {
         EXPECT_TRUE(inside(layout.keys[i].rect, 320, 240));
@@ -486,7 +574,7 @@ TEST(KeyPanelLayout, OnASmallWindowTheKeysShrinkBeforeThePictureDoes)
         const ShownRect picture = layout.picture;
         const std::string where = std::to_string(width) + "x" + std::to_string(height);
         EXPECT_GE(2 * picture.width, shown_rect(width, height).width) << where;
-        ASSERT_EQ(layout.keys.size(), panel_keys().size()) << where;
+        ASSERT_EQ(layout.keys.size(), keyboard_key_count()) << where;
         const auto out = painted_output(layout, {}, width, height);
         std::vector<bool> in_a_key(out.size(), false);
         for (const PlacedKey& placed : layout.keys) {
@@ -555,6 +643,28 @@ TEST(PanelImage, KeysAreWhiteWithTheirLabelInTheBackgroundColour)
     EXPECT_EQ(panel_label(key_named("a"), {.shifted = true}), "A");
     EXPECT_EQ(panel_label(key_named("a"), {}), "a");
     EXPECT_EQ(label_glyphs("A"), std::vector<Glyph>{font_glyphs.at('A')});
+}
+
+// Scanning's answer cells show the answers offered, as large as the cell
+// holds; a cell with no answer is not drawn at all.
+TEST(PanelImage, AnAnswerCellShowsItsAnswerAndAnEmptyOneNothing)
+{
+    const int width = 1600;
+    const int height = 900;
+    const ViewLayout layout = lay_out_view(width, height, PanelView::scanning, window_key, window_gap);
+    const std::vector<std::string> answers{"TRIANGOLO", "90\u00B0"};
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    paint_panel(layout, {}, {0, 0, width, height}, out.data(), answers);
+    const std::uint32_t blue = argb(surface_palette(1)[0]);
+    for (const std::string_view name : {"prima", "seconda"}) {
+        const auto counts = colours_in(out, width, *placed_key(layout, key_named(name)));
+        EXPECT_EQ(counts.size(), 2U) << name << ": a face and a label";
+        EXPECT_TRUE(counts.contains(blue)) << name;
+    }
+    const auto blank = colours_in(out, width, *placed_key(layout, key_named("terza")));
+    EXPECT_EQ(blank, (std::map<std::uint32_t, int>{{0, blank.begin()->second}})) << "nothing drawn";
+    EXPECT_EQ(answer_label(panel_keys()[static_cast<std::size_t>(key_named("seconda"))], answers),
+              "90\u00B0");
 }
 
 }  // namespace

@@ -21,7 +21,10 @@ struct Question : LessonOnItsOwn {
         lesson.state.accepted_answers = {"TRIANGOLO", "triangolo", "T", "t"};
     }
 
-    Outcome ask() { return run(ask_figure_name); }
+    Outcome ask()
+    {
+        return run([](Lesson& asked) { ask_figure_name(asked); });
+    }
 };
 
 TEST(FigureName, AsksOnRowTwentyTwoAndTakesEachAcceptedSpelling)

@@ -113,6 +113,11 @@
         page.errors = frame.errors;
         page.frames++;
         pelixarScreenReader.shown(core);
+        // A new line may offer other answers, which scanning highlights first.
+        relabel();
+        if (page.scanning) {
+            placeFocus();
+        }
         if (page.startUpMs === null) {
             page.startUpMs = performance.now();
             keepForOfflineUse();
@@ -385,6 +390,7 @@
         });
         page.layout = layout;
         groupRows(new Map(layout.keys));
+        relabel();
         buttons.forEach(fitLabel);
     }
 
@@ -455,9 +461,23 @@
     // hidden from screen readers, which read the key's name in its place
     // (and whether it is on from aria-pressed).
     function relabel() {
+        const answers = core !== null ? JSON.parse(core.UTF8ToString(core._pelixar_input_answers())) : [];
+        const laidOut = new Set((page.layout?.keys ?? []).map(([index]) => index));
         panelKeys.forEach((key, index) => {
             const button = buttons[index];
             const on = keyIsOn(key);
+            if (key.kind === "answer") {
+                // Scanning's cell shows, and is named by, the answer it types;
+                // a cell with no answer stays out of sight.
+                const answer = answers[key.byte] ?? "";
+                button.hidden = answer === "" || !laidOut.has(index);
+                if (button.dataset.label !== answer) {
+                    button.dataset.label = answer;
+                    button.replaceChildren(answer);
+                    fitLabel(button);
+                }
+                return;
+            }
             const label = shifted && key.kind === "character" ? key.shiftedLabel : on ? key.onLabel : key.label;
             if (button.dataset.label !== label) {
                 button.dataset.label = label;

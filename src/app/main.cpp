@@ -165,6 +165,8 @@ public:
     {
     }
 
+    void offer(const pelixar::LineOffer& line) override { keys_.offer(line); }
+
     pelixar::Key next_key(const pelixar::Surface& screen) override
     {
         const pelixar::Key key = keys_.next_key(screen);

@@ -97,7 +97,12 @@ void ask_label_name(Lesson& lesson, const LabelledFigure& figure)
     for (;;) {
         show_help_line(lesson);
         lesson.keyboard.announce(figure_by_its_letters(figure.label));
-        read_at(lesson, answer_field(lesson), "");
+        read_at(lesson, answer_field(lesson), "",
+                {false,
+                 {{"TRIANGOLO", "TRIANGOLO"},
+                  {"TRAPEZIO", "TRAPEZIO"},
+                  {"ROMBOIDE", "ROMBOIDE"},
+                  {"QUADRATO", "QUADRATO"}}});
         if (state.demo_mode == 1) {
             move_to_answer_field(lesson);
             lesson.screen.print_text(capital_name, Ending::new_line);

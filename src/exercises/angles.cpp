@@ -49,6 +49,17 @@ const std::string kind_prompt = std::string("questo angolo ") + e_grave + "  R  
 const std::string measure_prompt = std::string("questo angolo     misura") + repeat_char(16, ' ') + "90" +
                                    degree_sign + " * 45" + degree_sign + " * 135" + degree_sign + " ? ";
 
+// The three measures the question lists, each with its degree sign.
+LineOffer measures_offered()
+{
+    LineOffer offer;
+    for (const char* measure : {"90", "45", "135"}) {
+        const std::string typed = measure + std::string(1, degree_sign);
+        offer.answers.push_back({typed, typed});
+    }
+    return offer;
+}
+
 void ask_angle_kind(Lesson& lesson)
 {
     LessonState& state = lesson.state;
@@ -58,7 +69,7 @@ void ask_angle_kind(Lesson& lesson)
     }
     for (;;) {
         show_help_line(lesson);
-        read_at(lesson, answer_start, kind_prompt);
+        read_at(lesson, answer_start, kind_prompt, {false, {{"R", "r"}, {"A", "a"}, {"O", "o"}}});
         if (state.demo_mode == 1) {
             clear_text_line(lesson, answer_row);
             print_at(lesson, answer_row, 1, std::string("questo angolo ") + e_grave + " ", Ending::stay);
@@ -99,7 +110,7 @@ MeasureOutcome ask_angle_measure(Lesson& lesson)
              std::string(" ottuso=135") + degree_sign + " ");
     for (;;) {
         show_help_line(lesson);
-        read_at(lesson, answer_start, measure_prompt);
+        read_at(lesson, answer_start, measure_prompt, measures_offered());
         work_out_expected_measure(state);
         if (state.answer == "f" || state.answer == "F") {
             return MeasureOutcome::coloured_figures;

@@ -119,10 +119,14 @@ void finish_figure_step(Lesson& lesson)
     if (lesson.state.composed_stage == 1) {
         show_abbreviation_legend(lesson);
         lesson.state.figure_number += 1;
-        ask_figure_name(lesson);
+        // The legend's full names, each typing its short form.
+        ask_figure_name(
+            lesson,
+            {false, {{"TRIANGOLO", "tri"}, {"QUADRATO", "qu"}, {"TRAPEZIO", "trap"}, {"ROMBOIDE", "ro"}}});
         return;
     }
     lesson.screen.move_cursor(answer_start.row, answer_start.column);
+    lesson.keyboard.offer(enter_wait_offer());
     read_number(lesson.screen, lesson.keyboard, pause_prompt, QuestionMark::no);
 }
 

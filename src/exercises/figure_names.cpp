@@ -36,8 +36,9 @@ constexpr std::array<FigureQuestion, 7> figure_table = {{
 }};
 
 // One pass: each piece gets its number on the board and is named; the labels
-// stay, so after the pass all seven pieces carry their numbers.
-void ask_figure_names(Lesson& lesson)
+// stay, so after the pass all seven pieces carry their numbers. names are the
+// names the screen lists, where it does.
+void ask_figure_names(Lesson& lesson, const LineOffer& names)
 {
     LessonState& state = lesson.state;
     for (const FigureQuestion& figure : figure_table) {
@@ -46,7 +47,7 @@ void ask_figure_names(Lesson& lesson)
         }
         select_piece(state, piece_numbered(figure.piece));
         label_figure(lesson);
-        ask_figure_name(lesson);
+        ask_figure_name(lesson, names);
     }
 }
 
@@ -62,13 +63,17 @@ Entry run_figure_names(Lesson& lesson)
         print_at(lesson, figure_name_list_row + (2 * static_cast<int>(i)), figure_name_list_column,
                  figure_name_list.at(i));
     }
-    ask_figure_names(lesson);
+    LineOffer listed;
+    for (const std::string_view name : figure_name_list) {
+        listed.answers.push_back({std::string(name), std::string(name)});
+    }
+    ask_figure_names(lesson, listed);
 
     // The second pass names the pieces without the grid and without the list.
     lesson.screen.clear_screen();
     draw_frame(lesson);
     draw_cuts_stepwise(lesson);
-    ask_figure_names(lesson);
+    ask_figure_names(lesson, {});
 
     return Entry::start_lesson;
 }

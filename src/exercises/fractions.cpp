@@ -222,7 +222,7 @@ Entry fractions_exercise(Lesson& lesson)
         set_entry(lesson, entry);
         ask_denominator(lesson, entry);
     }
-    read_at(lesson, question_start, "invio");
+    read_at(lesson, question_start, "invio", enter_wait_offer());
     return Entry::run_main_menu;
 }
 

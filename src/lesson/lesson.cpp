@@ -7,8 +7,9 @@ void end_program(Lesson& /*lesson*/)
     throw ProgramEnd{};
 }
 
-void read_answer(Lesson& lesson, std::string_view prompt)
+void read_answer(Lesson& lesson, std::string_view prompt, const LineOffer& offer)
 {
+    lesson.keyboard.offer(offer);
     lesson.state.answer = read_line(lesson.screen, lesson.keyboard, prompt, QuestionMark::no);
 }
 

@@ -39,8 +39,9 @@ struct RestartLesson {};
 // Stops the program at once.
 [[noreturn]] void end_program(Lesson& lesson);
 
-// read_line at the cursor into answer.
-void read_answer(Lesson& lesson, std::string_view prompt);
+// read_line at the cursor into answer, the keyboard told first what the line
+// offers.
+void read_answer(Lesson& lesson, std::string_view prompt, const LineOffer& offer = {});
 
 // move_cursor, then print_text.
 void print_at(Lesson& lesson, int row, int column, std::string_view text, Ending ending = Ending::new_line);

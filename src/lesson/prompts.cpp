@@ -35,22 +35,23 @@ void clear_text_line(Lesson& lesson, int row)
     print_at(lesson, row, 1, repeat_char(text_columns, ' '));
 }
 
-void read_at(Lesson& lesson, TextCursor at, std::string_view prompt)
+void read_at(Lesson& lesson, TextCursor at, std::string_view prompt, const LineOffer& offer)
 {
     lesson.screen.move_cursor(at.row, at.column);
-    read_answer(lesson, prompt);
+    read_answer(lesson, prompt, offer);
     handle_command_word(lesson);
 }
 
 void read_enter_prompt(Lesson& lesson, TextCursor at)
 {
-    read_at(lesson, at, "INVIO ");
+    read_at(lesson, at, "INVIO ", enter_wait_offer());
 }
 
-void read_number_answer(Lesson& lesson, TextCursor at, std::string_view prompt, float& value)
+void read_number_answer(Lesson& lesson, TextCursor at, std::string_view prompt, float& value,
+                        const LineOffer& offer)
 {
     lesson.screen.move_cursor(at.row, at.column);
-    read_answer(lesson, prompt);
+    read_answer(lesson, prompt, offer);
     value = number_value(lesson.state.answer);
     handle_command_word(lesson);
 }
@@ -119,11 +120,11 @@ void show_right_answer(Lesson& lesson)
     int last_row = 0;
     if (state.answer_is_text == 0) {
         print_number_at(lesson, right_number_row, right_answer_column, state.expected_value);
-        read_at(lesson, answer_start, repeat_char(34, ' ') + "INVIO");
+        read_at(lesson, answer_start, repeat_char(34, ' ') + "INVIO", enter_wait_offer());
         last_row = answer_row;
     } else {
         print_at(lesson, right_text_row, right_answer_column, state.expected_text);
-        read_at(lesson, answer_start, repeat_char(31, ' ') + "INVIO");
+        read_at(lesson, answer_start, repeat_char(31, ' ') + "INVIO", enter_wait_offer());
         last_row = right_answer_bottom_row;
     }
     for (int row = right_answer_top_row; row <= last_row; ++row) {
@@ -137,7 +138,7 @@ void label_figure(Lesson& lesson)
     lesson.screen.print_number(lesson.state.figure_number, Ending::new_line);
 }
 
-void ask_figure_name(Lesson& lesson)
+void ask_figure_name(Lesson& lesson, const LineOffer& names)
 {
     LessonState& state = lesson.state;
     for (;;) {
@@ -149,7 +150,7 @@ void ask_figure_name(Lesson& lesson)
             "LA FIGURA " + number_text(state.figure_number) + " E' UN  " + state.accepted_answers[0];
         do {
             show_help_line(lesson);
-            read_at(lesson, {question_row, 25}, " ");
+            read_at(lesson, {question_row, 25}, " ", names);
             if (state.demo_mode == 1) {
                 print_at(lesson, answer_row, 1, state.demo_text);
                 wait_for_enter(lesson, wait_beside_help);

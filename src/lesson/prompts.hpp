@@ -32,7 +32,7 @@ void handle_command_word(Lesson& lesson);
 void clear_text_line(Lesson& lesson, int row);
 
 // The prompt at the cell, a line read into answer, then the command word check.
-void read_at(Lesson& lesson, TextCursor at, std::string_view prompt);
+void read_at(Lesson& lesson, TextCursor at, std::string_view prompt, const LineOffer& offer = {});
 
 // read_at with the Enter prompt "INVIO "; nothing is cleared.
 void read_enter_prompt(Lesson& lesson, TextCursor at);
@@ -40,7 +40,8 @@ void read_enter_prompt(Lesson& lesson, TextCursor at);
 // The prompt at the cell and a line read into answer; its number value goes to
 // value before the command word check, so it stands even when "*" or "-"
 // leaves.
-void read_number_answer(Lesson& lesson, TextCursor at, std::string_view prompt, float& value);
+void read_number_answer(Lesson& lesson, TextCursor at, std::string_view prompt, float& value,
+                        const LineOffer& offer = {});
 
 // The help line, then the Enter prompt at the cell and the cell's row cleared.
 void wait_for_enter(Lesson& lesson, TextCursor at);
@@ -64,8 +65,8 @@ void show_right_answer(Lesson& lesson);
 void label_figure(Lesson& lesson);
 
 // "LA FIGURA n E' UN ? " until one of accepted_answers is typed, or the answer
-// shown in demo mode.
-void ask_figure_name(Lesson& lesson);
+// shown in demo mode; names are the names the screen lists, if it does.
+void ask_figure_name(Lesson& lesson, const LineOffer& names = {});
 
 // The two awards around an Enter wait that close a right figure name.
 void confirm_right_answer(Lesson& lesson);

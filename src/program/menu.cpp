@@ -48,14 +48,15 @@ void ask_menu_choice(Lesson& lesson)
         // Erases the previous prompt and what was typed after it.
         print_at(lesson, 16, 5, repeat_char(25, ' '));
         show_help_line(lesson);
-        read_number_answer(lesson, {16, 5}, "fai la tua scelta ", state.menu_choice);
+        read_number_answer(lesson, {16, 5}, "fai la tua scelta ", state.menu_choice,
+                           {false, {{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}, {"6", "6"}}});
     } while (state.menu_choice == 0 || state.menu_choice > 6);
 }
 
 void ask_demo_mode(Lesson& lesson)
 {
     lesson.screen.clear_screen();
-    read_at(lesson, {14, 2}, "demo           (s/n)");
+    read_at(lesson, {14, 2}, "demo           (s/n)", {false, {{"s", "s"}, {"n", "n"}}});
     lesson.state.demo_mode = (lesson.state.answer == "s" || lesson.state.answer == "S") ? 1 : 0;
 }
 

@@ -32,6 +32,7 @@ public:
     StartAtExercise(Keyboard& keys, std::optional<int> exercise);
     Key next_key(const Surface& screen) override;
     void announce(std::string_view cp437_words) override { keys_.announce(cp437_words); }
+    void offer(const LineOffer& line) override { keys_.offer(line); }
 
 private:
     Keyboard& keys_;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelixar {
 
@@ -21,6 +23,28 @@ struct Key {
     friend bool operator==(Key, Key) = default;
 };
 
+// An answer the screen lists for the line being read: what it is called there
+// and what a pupil types for it (code page 437), Enter not included.
+struct OfferedAnswer {
+    std::string label;
+    std::string typed;
+    friend bool operator==(const OfferedAnswer&, const OfferedAnswer&) = default;
+};
+
+// What the line the lesson reads next offers: a wait for Enter alone, the
+// answers its screen lists, or neither (a line of any text).
+struct LineOffer {
+    bool enter_wait = false;
+    std::vector<OfferedAnswer> answers;
+    friend bool operator==(const LineOffer&, const LineOffer&) = default;
+};
+
+// The offer of a line that waits for Enter alone.
+inline LineOffer enter_wait_offer()
+{
+    return {true, {}};
+}
+
 class Keyboard {
 public:
     Keyboard() = default;
@@ -36,6 +60,11 @@ public:
     // stand nowhere on the screen as such, for a keyboard that reads the
     // screen aloud; every other keyboard ignores them.
     virtual void announce(std::string_view /*cp437_words*/) {}
+
+    // Told before each line is read what that line offers, for a keyboard
+    // that offers whole answers (one-switch scanning); every other keyboard
+    // ignores it.
+    virtual void offer(const LineOffer& /*line*/) {}
 };
 
 // Thrown by end_program and by a frontend whose window is closed; unwinds to

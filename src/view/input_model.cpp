@@ -143,16 +143,11 @@ InputModel::InputModel(InputSettings settings, InputTime now) : settings_(settin
 
 InputAnswer InputModel::key_down(InputKey key, KeyModifiers modifiers, bool repeat, InputTime now)
 {
-    InputAnswer answer;
     // While scanning, Space and Enter are the switch.
     if (scanning_ && is_switch_key(key) && !modifiers.alt) {
-        answer.taken = true;
-        drop_text_ = true;
-        if (!repeat) {
-            switch_press(now, answer);
-        }
-        return answer;
+        return switch_key_down(repeat, now);
     }
+    InputAnswer answer;
     if (key == InputKey::tab) {
         answer.taken = true;
         move_focus(modifiers.shift, answer);
@@ -161,21 +156,47 @@ InputAnswer InputModel::key_down(InputKey key, KeyModifiers modifiers, bool repe
     if (key == InputKey::modifier) {
         return answer;
     }
-    if (focus_) {
-        if (is_switch_key(key) && !modifiers.alt) {
-            answer.taken = true;
-            drop_text_ = true;
-            if (!repeat) {
-                tap(*focus_, now, answer);
-            }
-            return answer;
-        }
-        unfocus(answer);
-        if (key == InputKey::escape) {
-            answer.taken = true;
-            return answer;
-        }
+    if (focus_ && focused_key_down(key, modifiers, repeat, now, answer)) {
+        return answer;
     }
+    typing_key_down(key, modifiers, repeat, now, answer);
+    return answer;
+}
+
+InputAnswer InputModel::switch_key_down(bool repeat, InputTime now)
+{
+    InputAnswer answer;
+    answer.taken = true;
+    drop_text_ = true;
+    if (!repeat) {
+        switch_press(now, answer);
+    }
+    return answer;
+}
+
+// A key while a panel key has the focus: Enter and Space press that key; any
+// other key takes the focus back to the typing field, and Escape does only
+// that. True when the key has done all it does.
+bool InputModel::focused_key_down(InputKey key, KeyModifiers modifiers, bool repeat, InputTime now,
+                                  InputAnswer& answer)
+{
+    if (is_switch_key(key) && !modifiers.alt) {
+        answer.taken = true;
+        drop_text_ = true;
+        if (!repeat) {
+            tap(*focus_, now, answer);
+        }
+        return true;
+    }
+    unfocus(answer);
+    answer.taken = key == InputKey::escape;
+    return answer.taken;
+}
+
+// A key that types, or does what its function key does.
+void InputModel::typing_key_down(InputKey key, KeyModifiers modifiers, bool repeat, InputTime now,
+                                 InputAnswer& answer)
+{
     // A physical key means a keyboard is there: the panel makes room again,
     // unless it is scanning's.
     if (panel_shown_ && !scanning_) {
@@ -187,7 +208,7 @@ InputAnswer InputModel::key_down(InputKey key, KeyModifiers modifiers, bool repe
         if (!repeat) {
             alt_digits_ = alt_digits_.value_or("") + static_cast<char>('0' + *digit);
         }
-        return answer;
+        return;
     }
     switch (key) {
     case InputKey::enter:
@@ -218,11 +239,16 @@ InputAnswer InputModel::key_down(InputKey key, KeyModifiers modifiers, bool repe
         answer.taken = true;
         answer.read_back = !repeat;
         break;
+    case InputKey::f6:
+        answer.taken = true;
+        if (!repeat) {
+            answer += set_scanning(!scanning_, now);
+        }
+        break;
     default:
         // Other keys type text, which comes as text of its own.
         break;
     }
-    return answer;
 }
 
 InputAnswer InputModel::key_up(InputKey key, InputTime now)
@@ -347,6 +373,11 @@ void InputModel::press(int index, InputTime now, InputAnswer& answer)
     case PanelKeyKind::scan:
         answer += set_scanning(!scanning_, now);
         return;
+    case PanelKeyKind::answer:
+        type_answer(key.byte, now, answer);
+        return;
+    case PanelKeyKind::rows_back:
+        return;
     case PanelKeyKind::backspace:
         repeat_at_ = now + repeat_delay_ms;
         break;
@@ -402,8 +433,87 @@ InputAnswer InputModel::show_panel(bool shown, InputTime /*now*/)
     return answer;
 }
 
+// The answer cell at `place` types its answer and Enter; at a wait for
+// Enter the first cell is Enter alone.
+void InputModel::type_answer(int place, InputTime now, InputAnswer& answer)
+{
+    if (offer_.enter_wait) {
+        if (place == 0) {
+            push(Key::enter(), now, answer);
+        }
+        return;
+    }
+    if (place >= static_cast<int>(offer_.answers.size())) {
+        return;
+    }
+    for (const char byte : offer_.answers[static_cast<std::size_t>(place)].typed) {
+        push(Key::character(static_cast<std::uint8_t>(byte)), now, answer);
+    }
+    push(Key::enter(), now, answer);
+}
+
+InputAnswer InputModel::offer(const LineOffer& line, InputTime now)
+{
+    InputAnswer answer;
+    offer_ = line;
+    answer_labels_.clear();
+    if (offer_.enter_wait) {
+        answer_labels_.emplace_back("INVIO");
+    } else {
+        for (const OfferedAnswer& offered : offer_.answers) {
+            if (static_cast<int>(answer_labels_.size()) < answer_cells) {
+                answer_labels_.push_back(cp437_to_utf8(offered.label));
+            }
+        }
+    }
+    answer.look = true;
+    build_scan_stops();
+    if (scanning_) {
+        restart_scan(now, answer);
+        // The lesson's own words for the line come now; the first cell's
+        // name would cut them short.
+        answer.say.clear();
+    }
+    return answer;
+}
+
+// The ring: each answer cell offered now, then every other row of the layout.
+void InputModel::build_scan_stops()
+{
+    scan_stops_.clear();
+    const auto cells = static_cast<int>(answer_labels_.size());
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        ScanStop row{static_cast<int>(r), {}, false};
+        for (const int index : rows_[r]) {
+            const PanelKey& key = panel_keys()[static_cast<std::size_t>(index)];
+            if (key.kind != PanelKeyKind::answer) {
+                row.keys.push_back(index);
+            } else if (key.byte < cells) {
+                scan_stops_.push_back({static_cast<int>(r), {index}, true});
+            }
+        }
+        if (!row.keys.empty()) {
+            scan_stops_.push_back(std::move(row));
+        }
+    }
+    if (scan_stop_ >= static_cast<int>(scan_stops_.size())) {
+        scan_stop_ = 0;
+        scan_in_row_ = false;
+    }
+    if (scan_in_row_ &&
+        (scan_stops_[static_cast<std::size_t>(scan_stop_)].cell ||
+         scan_at_ >= static_cast<int>(scan_stops_[static_cast<std::size_t>(scan_stop_)].keys.size()))) {
+        scan_in_row_ = false;
+    }
+}
+
 void InputModel::set_layout(ViewLayout layout)
 {
+    // Another arrangement: scanning starts again at its first stop.
+    if (layout.arrangement != layout_.arrangement) {
+        scan_stop_ = 0;
+        scan_in_row_ = false;
+    }
     layout_ = std::move(layout);
     rows_ = rows_of(layout_);
     const std::vector<int> order = focus_order();
@@ -414,13 +524,7 @@ void InputModel::set_layout(ViewLayout layout)
         focus_ = focus_due_ == FocusDue::first ? order.front() : order.back();
         focus_due_ = FocusDue::none;
     }
-    if (scan_row_ >= static_cast<int>(rows_.size())) {
-        scan_row_ = 0;
-        scan_in_row_ = false;
-    }
-    if (scan_in_row_ && scan_at_ >= static_cast<int>(rows_[static_cast<std::size_t>(scan_row_)].size())) {
-        scan_in_row_ = false;
-    }
+    build_scan_stops();
 }
 
 std::vector<int> InputModel::focus_order() const
@@ -481,6 +585,9 @@ InputAnswer InputModel::set_scanning(bool on, InputTime now)
         scan_next_.reset();
         answer.highlight = true;
     }
+    // Scanning has an arrangement of its own.
+    answer.panel = answer.panel || panel_shown_;
+    answer.look = true;
     return answer;
 }
 
@@ -491,8 +598,14 @@ void InputModel::start_scan(InputTime now, InputAnswer& answer)
         set_panel(true, answer);
     }
     unfocus(answer);
+    restart_scan(now, answer);
+}
+
+// Back to the first stop of the ring, highlighted for a whole step.
+void InputModel::restart_scan(InputTime now, InputAnswer& answer)
+{
     scan_in_row_ = false;
-    scan_row_ = 0;
+    scan_stop_ = 0;
     scan_at_ = 0;
     schedule_scan_step(now);
     highlight_changed(answer);
@@ -505,25 +618,30 @@ void InputModel::schedule_scan_step(InputTime now)
     scan_next_ = voice_speaking_ ? std::nullopt : std::optional<InputTime>(now + settings_.scan_step_ms);
 }
 
-// A row picked, or the highlighted key typed; false for a press too soon
-// after the last.
+// A row picked, or the highlighted cell or key typed; false for a press too
+// soon after the last.
 bool InputModel::switch_press(InputTime now, InputAnswer& answer)
 {
-    if (last_press_ && now - *last_press_ < scan_bounce_ms) {
+    if (last_press_ && now - *last_press_ < bounce_ms()) {
         return false;
     }
     last_press_ = now;
-    if (rows_.empty()) {
+    if (scan_stops_.empty()) {
         return true;
     }
-    if (!scan_in_row_) {
+    const ScanStop& stop = scan_stops_[static_cast<std::size_t>(scan_stop_)];
+    if (!stop.cell && !scan_in_row_) {
         scan_in_row_ = true;
         scan_at_ = 0;
     } else {
-        const int index = rows_[static_cast<std::size_t>(scan_row_)][static_cast<std::size_t>(scan_at_)];
-        // Back to the rows, the same row highlighted first.
+        const int index = stop.keys[static_cast<std::size_t>(scan_in_row_ ? scan_at_ : 0)];
+        // Back to the rows, the same row highlighted first; a whole answer
+        // typed starts the ring again.
         scan_in_row_ = false;
         scan_at_ = 0;
+        if (stop.cell) {
+            scan_stop_ = 0;
+        }
         tap(index, now, answer);
         if (!scanning_) {
             return true;
@@ -536,31 +654,34 @@ bool InputModel::switch_press(InputTime now, InputAnswer& answer)
 
 void InputModel::scan_step(InputTime now, InputAnswer& answer)
 {
-    if (rows_.empty()) {
-        scan_next_ = now + settings_.scan_step_ms;
+    scan_next_ = now + settings_.scan_step_ms;
+    if (scan_stops_.empty()) {
         return;
     }
     if (!scan_in_row_) {
-        scan_row_ = (scan_row_ + 1) % static_cast<int>(rows_.size());
-    } else if (++scan_at_ >= static_cast<int>(rows_[static_cast<std::size_t>(scan_row_)].size())) {
+        scan_stop_ = (scan_stop_ + 1) % static_cast<int>(scan_stops_.size());
+    } else if (++scan_at_ >=
+               static_cast<int>(scan_stops_[static_cast<std::size_t>(scan_stop_)].keys.size())) {
         // A whole pass over the row's keys with no press: back to the rows.
         scan_in_row_ = false;
         scan_at_ = 0;
     }
-    scan_next_ = now + settings_.scan_step_ms;
     highlight_changed(answer);
 }
 
 ScanHighlight InputModel::highlight() const
 {
-    if (!scanning_ || rows_.empty()) {
+    if (!scanning_ || scan_stops_.empty()) {
         return {};
     }
-    if (!scan_in_row_) {
-        return {ScanHighlight::Kind::row, scan_row_, 0};
+    const ScanStop& stop = scan_stops_[static_cast<std::size_t>(scan_stop_)];
+    if (stop.cell) {
+        return {ScanHighlight::Kind::key, stop.row, stop.keys.front()};
     }
-    return {ScanHighlight::Kind::key, scan_row_,
-            rows_[static_cast<std::size_t>(scan_row_)][static_cast<std::size_t>(scan_at_)]};
+    if (!scan_in_row_) {
+        return {ScanHighlight::Kind::row, stop.row, 0};
+    }
+    return {ScanHighlight::Kind::key, stop.row, stop.keys[static_cast<std::size_t>(scan_at_)]};
 }
 
 void InputModel::highlight_changed(InputAnswer& answer) const
@@ -568,9 +689,10 @@ void InputModel::highlight_changed(InputAnswer& answer) const
     answer.highlight = true;
     const ScanHighlight shown = highlight();
     if (shown.kind == ScanHighlight::Kind::key) {
-        answer.say = std::string(panel_keys()[static_cast<std::size_t>(shown.key)].name);
-    } else if (scanning_) {
-        answer.say = row_name(scan_row_);
+        const PanelKey& key = panel_keys()[static_cast<std::size_t>(shown.key)];
+        answer.say = key.kind == PanelKeyKind::answer ? answer_labels_.at(key.byte) : std::string(key.name);
+    } else if (shown.kind == ScanHighlight::Kind::row) {
+        answer.say = row_name(shown.row);
     }
 }
 

@@ -36,20 +36,27 @@
 //   the focused key; Escape, or any other key, takes the focus back to the
 //   typing field (the key then does what it does there). Neither Tab nor the
 //   keys of a focused panel hide it.
-// - One-switch scanning (a setting, and the panel's scanning key): the
-//   panel's rows are highlighted in turn, a step apart; a press of the switch
-//   (Space, Enter, a pointer pressed anywhere) picks the highlighted row, whose
-//   keys are then highlighted in turn, and a press types the highlighted key;
-//   a full pass over a row's keys with no press goes back to the rows. A press
-//   within scan_bounce_ms of the last is ignored (a shaking hand). While the
-//   voice speaks (voice_speaking), scanning waits; each highlight is said,
-//   when the voice is on, by its name.
+// - One-switch scanning (a setting, the panel's scanning key, F6): the panel
+//   is laid out in scanning's arrangement (PanelView::scanning). The answers
+//   the line being read offers (offer) are highlighted first, one cell each,
+//   and a press of the switch (Space, Enter, a pointer pressed anywhere) types
+//   the highlighted answer and Enter; at a wait for Enter the first cell is
+//   Enter. Then the rows are highlighted in turn, a step apart; a press picks
+//   the highlighted row, whose keys are then highlighted in turn, and a press
+//   types the highlighted key and goes back to the rows at the same row; the
+//   last key of a row ("righe"), or a full pass over the row's keys with no
+//   press, goes back to the rows too. Each new offer starts again at the first
+//   cell. A press within bounce_ms of the last is ignored (a shaking hand).
+//   While the voice speaks (voice_speaking), scanning waits; each highlight is
+//   said, when the voice is on, by its name. The switch never switches
+//   scanning off: F6 does, or the setting.
 // - F4 and the panel's "ascolta" key ask for the line typed so far to be read
 //   back (typed_line); "ripeti" says the last utterance again, as F3 does.
 // - The typing cursor blinks, and stays lit for a full period after each key
 //   typed; with blinking off (reduced motion) it stays lit.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -77,6 +84,7 @@ enum class InputKey {
     f2,
     f3,
     f4,
+    f6,
     f11,
     modifier,  // Shift, Control and the like, which do nothing alone
     keypad_0,
@@ -182,6 +190,10 @@ public:
     InputAnswer set_scanning(bool on, InputTime now);
     // Whether the voice is speaking now; scanning waits while it does.
     InputAnswer voice_speaking(bool speaking, InputTime now);
+    // What the line the lesson reads now offers, for scanning's answer cells;
+    // scanning starts again at its first cell, which is not said, so as not
+    // to cut short the lesson's own words for the line.
+    InputAnswer offer(const LineOffer& line, InputTime now);
 
     // Where the frontend last laid out the view, for the pointer's keys, the
     // focus's order and scanning's rows.
@@ -199,8 +211,13 @@ public:
     [[nodiscard]] bool panel_shown() const { return panel_shown_; }
     [[nodiscard]] PanelView panel_view() const
     {
-        return panel_shown_ ? PanelView::shown : settings_.hidden_view;
+        if (!panel_shown_) {
+            return settings_.hidden_view;
+        }
+        return scanning_ ? PanelView::scanning : PanelView::shown;
     }
+    // The labels of the answer cells (UTF-8), as PanelState takes them.
+    [[nodiscard]] const std::vector<std::string>& answer_labels() const { return answer_labels_; }
     [[nodiscard]] bool shifted() const { return shifted_; }
     [[nodiscard]] std::optional<int> pressed() const { return pressed_; }
     // The key with the keyboard's focus; none when the typing field has it.
@@ -219,11 +236,30 @@ public:
     static constexpr InputTime repeat_delay_ms = 500;
     static constexpr InputTime repeat_period_ms = 50;
     static constexpr InputTime scan_bounce_ms = 250;
+    // The bounce guard: scan_bounce_ms, but never more than half a step, so
+    // that every highlight can be picked.
+    [[nodiscard]] InputTime bounce_ms() const { return std::min(scan_bounce_ms, settings_.scan_step_ms / 2); }
     // How often a waiting scan asks again whether the voice has finished.
     static constexpr InputTime voice_check_ms = 100;
 
 private:
+    // One stop of scanning's ring: an answer cell, typed by a press, or a
+    // row, picked by a press.
+    struct ScanStop {
+        int row = 0;  // in rows()
+        std::vector<int> keys;
+        bool cell = false;
+    };
+
     void push(Key key, InputTime now, InputAnswer& answer);
+    InputAnswer switch_key_down(bool repeat, InputTime now);
+    bool focused_key_down(InputKey key, KeyModifiers modifiers, bool repeat, InputTime now,
+                          InputAnswer& answer);
+    void typing_key_down(InputKey key, KeyModifiers modifiers, bool repeat, InputTime now,
+                         InputAnswer& answer);
+    void type_answer(int place, InputTime now, InputAnswer& answer);
+    void build_scan_stops();
+    void restart_scan(InputTime now, InputAnswer& answer);
     void press(int index, InputTime now, InputAnswer& answer);
     void tap(int index, InputTime now, InputAnswer& answer);
     void release(InputAnswer& answer);
@@ -250,16 +286,19 @@ private:
     std::optional<std::string> alt_digits_;  // the keypad digits typed while Alt is held
     bool drop_text_ = false;  // the key's own text is not typed: an Alt number, a key pressed by the keyboard
     std::vector<std::vector<int>> rows_;
+    LineOffer offer_;
+    std::vector<std::string> answer_labels_;
+    std::vector<ScanStop> scan_stops_;
     // The focused key; or, as soon as the panel is laid out, its first or last key.
     std::optional<int> focus_;
     enum class FocusDue { none, first, last };
     FocusDue focus_due_ = FocusDue::none;
     std::string typed_line_;
-    // Scanning: its rows, or the keys of row scan_row_ when scan_in_row_, the
-    // highlighted one at scan_at_ (a row, or a key's place in the row).
+    // Scanning: its stops, or the keys of stop scan_stop_ when scan_in_row_,
+    // the highlighted one at scan_at_ (a key's place in the row).
     bool scanning_ = false;
     bool scan_in_row_ = false;
-    int scan_row_ = 0;
+    int scan_stop_ = 0;
     int scan_at_ = 0;
     std::optional<InputTime> scan_next_;  // the next step; none while the voice speaks
     std::optional<InputTime> last_press_;

@@ -36,6 +36,12 @@ constexpr PanelKey switch_key(std::string_view off_label, std::string_view on_la
     return {off_label, off_label, on_label, name, kind, 0, 0};
 }
 
+// Scanning's answer cell number `place` (from 0): its label is the answer.
+constexpr PanelKey answer_key(std::string_view name, std::uint8_t place)
+{
+    return {"", "", "", name, PanelKeyKind::answer, place, place};
+}
+
 // The labels are drawn by the window in the lesson's own font, which has the
 // arrows and the filled square of code page 437; the empty square it lacks is
 // drawn as the filled one's outline (panel_image).
@@ -95,7 +101,26 @@ constexpr std::array keys{
     special_key("ripeti", "ripeti", PanelKeyKind::repeat),
     special_key("ascolta", "ascolta", PanelKeyKind::read_back),
     switch_key("\u25A1 scansione", "\u25A0 scansione", "scansione", PanelKeyKind::scan),
+
+    // Scanning's own keys: the answer cells, and the way back to the rows
+    // that ends each of its rows.
+    answer_key("prima", 0),
+    answer_key("seconda", 1),
+    answer_key("terza", 2),
+    answer_key("quarta", 3),
+    answer_key("quinta", 4),
+    answer_key("sesta", 5),
+    special_key("righe", "righe", PanelKeyKind::rows_back),
+    special_key("righe", "righe", PanelKeyKind::rows_back),
+    special_key("righe", "righe", PanelKeyKind::rows_back),
+    special_key("righe", "righe", PanelKeyKind::rows_back),
+    special_key("righe", "righe", PanelKeyKind::rows_back),
 };
+
+// The first key that scanning's arrangement alone holds.
+constexpr int first_scanning_key = 50;
+static_assert(keys.at(first_scanning_key).kind == PanelKeyKind::answer &&
+              keys.at(first_scanning_key - 1).kind != PanelKeyKind::answer);
 
 constexpr int index_of(std::string_view name)
 {
@@ -150,10 +175,34 @@ constexpr std::array voice_row{k("voce", 3)};
 constexpr std::array toggle_row{k("tastiera", 3)};
 constexpr std::array<std::span<const RowKey>, 2> toggle_rows{voice_row, toggle_row};
 
+// Scanning's rows: the answer cells, then the letters from the one Italian
+// uses most to the one it uses least (the five it hardly uses last, beside
+// the signs), the digits after Enter, so that a number and its Enter are in
+// one row; each row of keys ends with its way back to the rows. "tastiera"
+// and "scansione" are left out.
+constexpr RowKey righe(int n)
+{
+    return {index_of("righe") + n, 2};
+}
+constexpr std::array scan_0{k("prima", 2),  k("seconda", 2), k("terza", 2),
+                            k("quarta", 2), k("quinta", 2),  k("sesta", 2)};
+constexpr std::array scan_1{k("e"), k("a"), k("i"), k("o"), k("n"), k("l"),  k("r"),
+                            k("t"), k("s"), k("c"), k("d"), k("u"), righe(0)};
+constexpr std::array scan_2{k("p"), k("m"), k("v"),      k("g"),         k("h"),    k("f"),  k("b"),
+                            k("q"), k("z"), k("\u00E8"), k("asterisco"), k("meno"), righe(1)};
+constexpr std::array scan_3{k("INVIO", 2), k("1"), k("2"), k("3"), k("4"), k("5"),
+                            k("6"),        k("7"), k("8"), k("9"), k("0"), righe(2)};
+constexpr std::array scan_4{k("cancella", 2), k("maiuscole"), k("spazio", 2), k("gradi"),
+                            k("virgola"),     k("k"),         k("j"),         k("w"),
+                            k("x"),           k("y"),         righe(3)};
+constexpr std::array scan_5{k("voce", 3), k("ripeti", 3), k("ascolta", 3), righe(4)};
+constexpr std::array<std::span<const RowKey>, 6> scan_rows{scan_0, scan_1, scan_2, scan_3, scan_4, scan_5};
+
 constexpr std::array arrangements{
     Arrangement{"wide", wide_rows, 12},
     Arrangement{"narrow", narrow_rows, 10},
     Arrangement{"toggle_only", toggle_rows, 3},
+    Arrangement{"scanning", scan_rows, 14},
 };
 
 struct Candidate {
@@ -193,8 +242,9 @@ std::optional<Candidate> candidate(int width, int height, ArrangementId id, bool
         c.picture = shown_rect(width - panel_width, height);
         c.unit_width = c.unit_height = std::min((width - c.picture.width) / columns, height / rows);
     } else {
-        const int least_unit =
-            id == ArrangementId::narrow ? std::min(limits.narrow_unit, min_unit) : min_unit;
+        const int least_unit = id == ArrangementId::narrow || id == ArrangementId::scanning
+                                   ? std::min(limits.narrow_unit, min_unit)
+                                   : min_unit;
         if (width / columns < least_unit || panel_height >= height) {
             return std::nullopt;
         }
@@ -306,6 +356,10 @@ std::string_view kind_name(PanelKeyKind kind)
         return "read_back";
     case PanelKeyKind::scan:
         return "scan";
+    case PanelKeyKind::answer:
+        return "answer";
+    case PanelKeyKind::rows_back:
+        return "rows_back";
     }
     return "";
 }
@@ -315,6 +369,11 @@ std::string_view kind_name(PanelKeyKind kind)
 std::span<const PanelKey> panel_keys()
 {
     return keys;
+}
+
+bool scanning_only_key(int index)
+{
+    return index >= first_scanning_key;
 }
 
 const Arrangement& arrangement(ArrangementId id)
@@ -345,6 +404,8 @@ std::optional<Key> key_sent(int index, bool shifted)
     case PanelKeyKind::repeat:
     case PanelKeyKind::read_back:
     case PanelKeyKind::scan:
+    case PanelKeyKind::answer:
+    case PanelKeyKind::rows_back:
         break;
     }
     return std::nullopt;
@@ -366,6 +427,8 @@ bool key_is_on(const PanelKey& key, const PanelState& state)
     case PanelKeyKind::backspace:
     case PanelKeyKind::repeat:
     case PanelKeyKind::read_back:
+    case PanelKeyKind::answer:
+    case PanelKeyKind::rows_back:
         break;
     }
     return false;
@@ -376,7 +439,14 @@ std::string_view shown_label(const PanelKey& key, const PanelState& state)
     if (state.shifted && key.kind == PanelKeyKind::character) {
         return key.shifted_label;
     }
+
     return key_is_on(key, state) ? key.on_label : key.label;
+}
+
+std::string_view answer_label(const PanelKey& key, std::span<const std::string> answers)
+{
+    return key.kind == PanelKeyKind::answer && key.byte < answers.size() ? std::string_view(answers[key.byte])
+                                                                         : std::string_view();
 }
 
 ViewLayout lay_out_view(int width, int height, PanelView view, int min_key, int gap, int narrow_key)
@@ -402,9 +472,13 @@ ViewLayout lay_out_view(int width, int height, PanelView view, int min_key, int 
     // readable.
     const std::array<ArrangementId, 2> full{ArrangementId::wide, ArrangementId::narrow};
     const std::array<ArrangementId, 1> toggle{ArrangementId::toggle_only};
-    const std::span<const ArrangementId> ids = view == PanelView::shown
-                                                   ? std::span<const ArrangementId>(full)
-                                                   : std::span<const ArrangementId>(toggle);
+    const std::array<ArrangementId, 1> scanning{ArrangementId::scanning};
+    std::span<const ArrangementId> ids = full;
+    if (view == PanelView::toggle_only) {
+        ids = toggle;
+    } else if (view == PanelView::scanning) {
+        ids = scanning;
+    }
     const int readable_width = (shown_rect(width, height).width + 1) / 2;
     std::optional<ViewLayout> fitting;
     for (int shrink = 0; min_key + gap - shrink >= 1; ++shrink) {

@@ -14,13 +14,23 @@
 // and off. A key that switches something shows whether it is on in its label,
 // with a filled or an empty square before its word, not by colour alone.
 //
+// Scanning has keys of its own, in its arrangement only: six answer cells,
+// each showing one of the answers the line being read offers (or "INVIO" at a
+// wait for Enter) and typing it whole with Enter, and at the end of each row a
+// "righe" key that goes back to the rows.
+//
 // The keys stand in rows and measure whole key units across (all one unit
 // high). Two arrangements hold the same keys, the letters always in the rows
-// of a keyboard ("q" to "p", "a" to "l", "z" to "m"): a wide one of twelve
+// of a keyboard ("q" to "p", "a" to "l", "z" to "m") in the two a keyboard
+// is laid out in, and a third while scanning: a wide one of twelve
 // units in the rows of an Italian keyboard, and a narrow one of ten for
 // phones, where twelve keys of a finger's width do not fit across: there the
 // signs leave the letter rows for a row of their own, and the keys may be
-// narrower than they are high, as a phone's own keyboard has them.
+// narrower than they are high, as a phone's own keyboard has them. Scanning's
+// arrangement puts the answer cells first, then the letters by how often
+// Italian uses them, so that a pupil reaches the likely key soonest, the
+// digits with Enter, and leaves out "tastiera" and "scansione", which would
+// take the panel or scanning away from a pupil who has only the switch.
 //
 // lay_out_view places the 4:3 picture of the surface and the panel on an
 // output so that they never overlap and every key keeps a finger's size, the
@@ -39,7 +49,19 @@
 
 namespace pelixar {
 
-enum class PanelKeyKind { character, enter, backspace, shift, toggle, voice, repeat, read_back, scan };
+enum class PanelKeyKind {
+    character,
+    enter,
+    backspace,
+    shift,
+    toggle,
+    voice,
+    repeat,
+    read_back,
+    scan,
+    answer,     // scanning's answer cell: byte is its place among the offered answers
+    rows_back,  // scanning's way back from a row's keys to the rows
+};
 
 struct PanelKey {
     std::string_view label;          // UTF-8, as drawn on the key (for a switch: while it is off)
@@ -65,6 +87,10 @@ struct Arrangement {
 
 // Every key of the panel, each once.
 std::span<const PanelKey> panel_keys();
+// Whether key `index` stands in scanning's arrangement only.
+bool scanning_only_key(int index);
+// How many answer cells scanning's arrangement has.
+inline constexpr int answer_cells = 6;
 const Arrangement& arrangement(ArrangementId id);
 
 // The index of the key whose accessible name is `name`.
@@ -81,6 +107,10 @@ struct PanelState {
     bool voice = false;        // the voice is on
     bool scanning = false;     // one-switch scanning is on
 };
+
+// The label of scanning's answer cell `key` among the labels of the answers
+// offered (UTF-8): blank past the last.
+std::string_view answer_label(const PanelKey& key, std::span<const std::string> answers);
 
 // Whether key `key` switches something that is on in `state`.
 bool key_is_on(const PanelKey& key, const PanelState& state);

@@ -46,7 +46,10 @@ std::vector<std::string> notice_lines(std::string_view utf8, int columns)
                 lines.push_back(line);
                 line.clear();
             }
-            line += (line.empty() ? "" : " ") + std::string(word);
+            if (!line.empty()) {
+                line += ' ';
+            }
+            line += word;
         }
         lines.push_back(line);
         if (end == std::string_view::npos) {

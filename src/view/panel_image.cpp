@@ -116,7 +116,8 @@ int label_scale(ShownRect key, std::size_t characters)
     return std::max(1, std::min(across, key.height / (2 * glyph_size)));
 }
 
-void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box, std::uint32_t* out)
+void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box, std::uint32_t* out,
+                 std::span<const std::string> answers)
 {
     const auto palette = surface_palette(look.background);
     const PanelState state = panel_state(layout, look);
@@ -125,6 +126,12 @@ void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box,
             continue;
         }
         const PanelKey& key = panel_keys()[static_cast<std::size_t>(placed.key)];
+        const std::string_view label =
+            key.kind == PanelKeyKind::answer ? answer_label(key, answers) : panel_label(placed.key, state);
+        // An answer cell with no answer offered stays out of sight.
+        if (key.kind == PanelKeyKind::answer && label.empty()) {
+            continue;
+        }
         Rgb face = palette[3];
         if (look.pressed == placed.key) {
             face = palette[2];
@@ -132,7 +139,7 @@ void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box,
             face = palette[1];
         }
         fill(box, out, box, placed.rect, argb(face));
-        paint_label(box, out, placed.rect, panel_label(placed.key, state), argb(palette[0]));
+        paint_label(box, out, placed.rect, label, argb(palette[0]));
     }
 }
 

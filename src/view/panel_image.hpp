@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,7 +63,9 @@ void fill_clipped(ShownRect clip, std::uint32_t* out, ShownRect box, ShownRect r
 
 // Paints the keys of layout over the output pixels of box, an image of
 // box.width x box.height ARGB8888 pixels at out (as paint_output writes). A
-// label never reaches outside its key.
-void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box, std::uint32_t* out);
+// label never reaches outside its key. Scanning's answer cells show the
+// labels of answers (answer_label); a cell with none is not drawn.
+void paint_panel(const ViewLayout& layout, const PanelLook& look, ShownRect box, std::uint32_t* out,
+                 std::span<const std::string> answers = {});
 
 }  // namespace pelixar

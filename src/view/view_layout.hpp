@@ -47,12 +47,12 @@ int source_pixel(int offset, int shown, int source);
 ShownRect output_box(ShownRect rect, SurfaceBox box);
 
 // Which of the key panel's arrangements a layout uses (key_panel.hpp).
-enum class ArrangementId { wide, narrow, toggle_only };
+enum class ArrangementId { wide, narrow, toggle_only, scanning };
 
 // How much of the panel an output shows: none of it (the window, until a touch
-// or a click), only the key that shows it and the voice's (the page), or all
-// of it.
-enum class PanelView { hidden, toggle_only, shown };
+// or a click), only the key that shows it and the voice's (the page), all of
+// it, or the keys one-switch scanning goes over, in scanning's arrangement.
+enum class PanelView { hidden, toggle_only, shown, scanning };
 
 struct PlacedKey {
     int key = 0;  // index in panel_keys()

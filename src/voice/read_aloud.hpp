@@ -62,6 +62,7 @@ public:
     Key next_key(const Surface& screen) override;
     // Kept for the next line's utterance, said after the screen's text.
     void announce(std::string_view cp437_words) override { announced_ = cp437_words; }
+    void offer(const LineOffer& line) override { keys_.offer(line); }
 
 private:
     Keyboard& keys_;

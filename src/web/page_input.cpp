@@ -95,6 +95,7 @@ constexpr std::pair<std::string_view, InputKey> dom_keys[] = {
     {"F2", InputKey::f2},
     {"F3", InputKey::f3},
     {"F4", InputKey::f4},
+    {"F6", InputKey::f6},
     {"F11", InputKey::f11},
     {"Shift", InputKey::modifier},
     {"Control", InputKey::modifier},
@@ -271,6 +272,18 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_read_back()
 {
     const auto& words = pelixar::page_read_back();
     return pelixar::page_answer(words ? words(pelixar::page_input().typed_line()) : std::string());
+}
+
+// The labels of scanning's answer cells, in their order: ["TRIANGOLO", ...].
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_answers()
+{
+    std::string out = "[";
+    for (const std::string& label : pelixar::page_input().answer_labels()) {
+        out += out.size() == 1 ? "" : ",";
+        pelixar::append_json_string(out, label);
+    }
+    out += ']';
+    return pelixar::page_answer(std::move(out));
 }
 
 EMSCRIPTEN_KEEPALIVE int pelixar_input_queued_keys()

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -47,6 +48,12 @@ int packed_rgb(Rgb colour)
 }
 
 }  // namespace
+
+void PageKeyboard::offer(const LineOffer& line)
+{
+    // The page's clock: its next event comes with the same one.
+    page_input().offer(line, static_cast<InputTime>(std::floor(emscripten_get_now())));
+}
 
 Key PageKeyboard::next_key(const Surface& screen)
 {

@@ -21,6 +21,8 @@ public:
     void report_score_of(const LessonState& state) { state_ = &state; }
 
     Key next_key(const Surface& screen) override;
+    // Scanning offers the line's answers as cells of their own.
+    void offer(const LineOffer& line) override;
 
 private:
     const LessonState* state_ = nullptr;

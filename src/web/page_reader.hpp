@@ -20,6 +20,7 @@ public:
     ScreenReaderKeyboard& operator=(const ScreenReaderKeyboard&) = delete;
 
     Key next_key(const Surface& screen) override;
+    void offer(const LineOffer& line) override { keys_.offer(line); }
 
     [[nodiscard]] const TypedLine& typed() const { return typed_; }
     // The surface of the key wait going on, or null.

@@ -229,7 +229,7 @@ void show_box(SDL_Window* window, SDL_Surface* output, const std::uint32_t* imag
 {
     painted.resize(static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height));
     paint_output(image, look.background, input.layout().picture, box, painted.data());
-    paint_panel(input.layout(), look, box, painted.data());
+    paint_panel(input.layout(), look, box, painted.data(), input.answer_labels());
     paint_rings(ringed_keys(input), box, painted.data());
     paint_notice(notice, box, painted.data());
     auto* const target = static_cast<std::uint8_t*>(output->pixels) +
@@ -264,6 +264,7 @@ InputKey input_key(const SDL_Keysym& key)
         {SDLK_F2, InputKey::f2},
         {SDLK_F3, InputKey::f3},
         {SDLK_F4, InputKey::f4},
+        {SDLK_F6, InputKey::f6},
         {SDLK_F11, InputKey::f11},
         {SDLK_LSHIFT, InputKey::modifier},
         {SDLK_RSHIFT, InputKey::modifier},
@@ -609,6 +610,11 @@ void SdlWindow::scan(int step_ms)
     settings.scanning = true;
     settings.scan_step_ms = step_ms;
     impl_->input = InputModel(settings, now());
+}
+
+void SdlWindow::offer(const LineOffer& line)
+{
+    impl_->present(impl_->input.offer(line, now()));
 }
 
 Key SdlWindow::next_key(const Surface& screen)

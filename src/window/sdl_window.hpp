@@ -51,6 +51,8 @@ public:
     void scan(int step_ms);
 
     Key next_key(const Surface& screen) override;
+    // Scanning offers the line's answers as cells of their own.
+    void offer(const LineOffer& line) override;
 
 private:
     struct Impl;

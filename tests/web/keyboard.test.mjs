@@ -95,52 +95,105 @@ test("Tab shows the panel and reaches every key in the order they are seen, then
     await context.close();
 });
 
-// Presses the switch (Space) when the focus comes to what is wanted: the
-// group of the key's row, then the key; never within the switch's bounce of
-// the press before.
-async function switchType(page, names) {
+// Presses the switch (Space) when the focus comes to the answer cell that
+// shows each answer, never within the switch's bounce of the press before.
+async function switchPick(page, answers) {
     let lastPress = 0;
-    const pressWhen = async (test, key, what) => {
-        await page.waitForFunction(test, key, { timeout: 30000, polling: 10 }).catch((error) => {
-            throw new Error(`the focus never came to ${what}: ${error.message}`);
-        });
+    for (const answer of answers) {
+        await page
+            .waitForFunction(
+                (wanted) => document.activeElement.dataset.kind === "answer" && document.activeElement.textContent === wanted,
+                answer,
+                { timeout: 30000, polling: 10 },
+            )
+            .catch((error) => {
+                throw new Error(`the focus never came to the cell ${answer}: ${error.message}`);
+            });
         const wait = lastPress + 280 - Date.now();
         if (wait > 0) {
             await page.waitForTimeout(wait);
         }
         await page.keyboard.press(" ");
         lastPress = Date.now();
-    };
-    for (const name of names) {
-        const key = await page.getByRole("button", { name, exact: true }).elementHandle();
-        await pressWhen(
-            (button) => document.activeElement.getAttribute("role") === "group" && document.activeElement.contains(button),
-            key,
-            `the row of ${name}`,
-        );
-        await pressWhen((button) => document.activeElement === button, key, name);
     }
     await waitUntilIdle(page);
 }
 
-test("with ?scansione=1 an answer is typed by switch presses alone, and looks as in the headless driver", async () => {
+test("with ?scansione=1 each line takes one press on the cell of its answer, and looks as in the headless driver", async () => {
     const { context, page } = await openPage("?scansione=1&passo=500");
     assert.equal((await pageState(page)).panelShown, true, "scanning shows the panel");
-    const rows = [];
+    // At the title's Enter wait the ring starts on an Enter cell, then the rows.
+    const seen = [];
     for (let i = 0; i < 3; i++) {
-        await page.waitForFunction((seen) => document.activeElement.getAttribute("aria-label") !== seen, rows.at(-1) ?? null);
+        await page.waitForFunction(
+            (before) => (document.activeElement.getAttribute("aria-label") ?? document.activeElement.textContent) !== before,
+            seen.at(-1) ?? null,
+        );
         const now = await focused(page);
-        assert.equal(now.role, "group");
         assert.ok(now.ring, `${now.name} shows no ring`);
-        rows.push(now.name);
+        seen.push(now.name);
     }
-    assert.deepEqual(rows, ["riga 1", "riga 2", "riga 3"]);
-    await switchType(page, ["INVIO", "5", "INVIO", "n", "INVIO", "r", "INVIO", "9", "0", "gradi", "INVIO"]);
+    assert.deepEqual(seen, ["INVIO", "riga 2", "riga 3"]);
+    const visible = await page.locator(".key:visible").allTextContents();
+    assert.ok(!visible.some((label) => label.includes("scansione") || label.includes("tastiera")), "the switch cannot end scanning");
+    await switchPick(page, ["INVIO", "5", "n", "R", "90°"]);
     const keys = "\n5\nn\nr\n90°\n";
     assert.equal((await pageState(page)).points, headlessPoints(keys));
     assert.equal((await pageState(page)).points, 200);
     assert.equal((await pageState(page)).panelShown, true, "the switch never hides the panel");
     await assertCanvasShows(page, harness.scratch, keys);
+    // The scanning key says it is on; F6 switches scanning off, and the keys
+    // are laid out as a keyboard again.
+    const scanKey = page.locator('.key[data-kind="scan"]');
+    assert.equal(await scanKey.getAttribute("aria-pressed"), "true");
+    await page.keyboard.press("F6");
+    await waitUntilIdle(page);
+    assert.equal((await pageState(page)).scanning, false);
+    assert.equal(await scanKey.getAttribute("aria-pressed"), "false");
+    assert.equal(await scanKey.isVisible(), true);
+    await context.close();
+});
+
+test("scanning waits while the voice speaks", async () => {
+    const context = await harness.browser.newContext({ viewport: { width: 1024, height: 768 }, serviceWorkers: "block" });
+    const page = await context.newPage();
+    // A speech synthesis that speaks for as long as the test says.
+    await page.addInitScript(() => {
+        window.pelixarSpeaking = false;
+        class Utterance {
+            constructor(text) {
+                this.text = text;
+            }
+        }
+        const synthesis = {
+            speak: () => {},
+            cancel: () => {},
+            getVoices: () => [],
+            get speaking() {
+                return window.pelixarSpeaking;
+            },
+            get pending() {
+                return false;
+            },
+        };
+        Object.defineProperty(window, "SpeechSynthesisUtterance", { value: Utterance, configurable: true });
+        Object.defineProperty(window, "speechSynthesis", { value: synthesis, configurable: true });
+    });
+    await page.goto(harness.siteUrl + "?voce=1&scansione=1&passo=300");
+    await waitUntilIdle(page);
+    await page.evaluate(() => {
+        window.pelixarSpeaking = true;
+    });
+    await page.waitForTimeout(400);
+    const held = await focused(page);
+    await page.waitForTimeout(1500);
+    assert.deepEqual(await focused(page), held, "five steps' time and the ring has not moved");
+    await page.evaluate(() => {
+        window.pelixarSpeaking = false;
+    });
+    await page.waitForFunction((name) => (document.activeElement.getAttribute("aria-label") ?? document.activeElement.textContent) !== name, held.name, {
+        timeout: 3000,
+    });
     await context.close();
 });
 

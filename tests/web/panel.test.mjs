@@ -121,8 +121,11 @@ test("the angles exercise answered by taps alone looks as in the headless driver
     await context.close();
 });
 
+// The keys of a keyboard's arrangement: all but scanning's own cells.
+const keyboardKeys = '.key:not([data-kind="answer"]):not([data-kind="rows_back"])';
+
 async function keyCount(page) {
-    return page.locator(".key").count();
+    return page.locator(keyboardKeys).count();
 }
 
 // The accessible name of a key, as the browser's accessibility tree gives it.
@@ -226,7 +229,7 @@ for (const viewport of [
 test("every key is named by a word, a letter or a digit, never by a bare sign", async () => {
     const { context, page } = await openTouchPage({ width: 1024, height: 768 });
     const names = [];
-    for (const button of await page.locator(".key").all()) {
+    for (const button of await page.locator(keyboardKeys).all()) {
         const name = await nameOf(button);
         assert.match(name, /^(\p{L}+|\d)$/u, `a key is named "${name}"`);
         names.push(name);

@@ -3,8 +3,9 @@
 // tests that click on the keys; given a screenshot of the window showing its
 // panel, it also measures each key there.
 //
-//   panel_keys WIDTH HEIGHT DOTS_PER_INCH [SHOT.ppm]
+//   panel_keys [--scanning] WIDTH HEIGHT DOTS_PER_INCH [SHOT.ppm]
 //
+// With --scanning, the keys as one-switch scanning lays them out.
 // Prints "picture X Y WIDTH HEIGHT", then a line "NAME X Y WIDTH HEIGHT" for
 // each key, by its accessible name. With SHOT (a binary PPM of the whole
 // output), each key's line goes on with what the screenshot shows of it:
@@ -120,12 +121,17 @@ void measure(const Image& shot, ShownRect r, std::string_view label)
 
 int main(int argc, char** argv)
 {
+    const bool scanning = argc > 1 && std::string_view(argv[1]) == "--scanning";
+    if (scanning) {
+        --argc;
+        ++argv;
+    }
     const bool arguments = argc == 4 || argc == 5;
     const auto width = arguments ? number(argv[1]) : std::nullopt;
     const auto height = arguments ? number(argv[2]) : std::nullopt;
     const auto dpi = arguments ? number(argv[3]) : std::nullopt;
     if (!width || !height || !dpi) {
-        std::cerr << "usage: panel_keys WIDTH HEIGHT DOTS_PER_INCH [SHOT.ppm]\n";
+        std::cerr << "usage: panel_keys [--scanning] WIDTH HEIGHT DOTS_PER_INCH [SHOT.ppm]\n";
         return 2;
     }
     std::optional<Image> shot;
@@ -138,8 +144,9 @@ int main(int argc, char** argv)
         }
     }
     const int min_key = pelixar::min_key_pixels(static_cast<float>(*dpi));
-    const pelixar::ViewLayout layout = pelixar::lay_out_view(*width, *height, pelixar::PanelView::shown,
-                                                             min_key, pelixar::window_key_gap(min_key));
+    const pelixar::ViewLayout layout = pelixar::lay_out_view(
+        *width, *height, scanning ? pelixar::PanelView::scanning : pelixar::PanelView::shown, min_key,
+        pelixar::window_key_gap(min_key));
     print("picture", layout.picture);
     std::cout << '\n';
     // The squares of the switching keys fill the same rows on or off.

@@ -2,10 +2,11 @@
 # The window's keyboard focus and one-switch scanning, under a virtual X
 # display. Tab shows the hidden key panel and rings its keys one after the
 # other, in the order they are seen; Enter types the ringed key and Escape
-# takes the ring away. With --scansione the panel's rows, then the keys of the
-# row picked, are ringed in turn; an answer of exercise 5 ("r", then "90°") is
-# typed by presses of the switch (Space) alone, and the picture is pixel for
-# pixel what pelixar-headless draws for the same keys.
+# takes the ring away. With --scansione the answers each line offers are
+# ringed first, one cell each, then the panel's rows, then the keys of the
+# row picked; from the title to an answer of exercise 5 ("r", then "90°")
+# every line is typed by one press of the switch (Space) on its cell, and the
+# picture is pixel for pixel what pelixar-headless draws for the same keys.
 #
 #   scanning_test.sh PELIXAR PELIXAR_HEADLESS SCREEN_COMPARE PANEL_KEYS
 #
@@ -23,11 +24,15 @@ start_panel_display "$panel_keys" 1600 900 96
 # The keys in the order they are seen: rows top to bottom, keys left to right.
 awk '$1 != "picture" { print $3, $2, $1 }' "$work/keys" | sort -n -k1,1 -k2,2 | awk '{ print $3 }' >"$work/order"
 
+# The keys file the rings are looked for in: the keyboard's arrangement, or
+# scanning's.
+keys_file=$work/keys
+
 # ringed NAME: whether the last screenshot shows the ring on the key of that
 # name: the pixel just inside its top left corner is black, not the key's white.
 ringed() {
     local x y
-    read -r x y < <(awk -v name="$1" '$1 == name { print $2 + 1, $3 + 1 }' "$work/keys")
+    read -r x y < <(awk -v name="$1" '$1 == name { print $2 + 1, $3 + 1; exit }' "$keys_file")
     [ -n "$x" ] || fail "no key named $1"
     [ "$(convert "$work/shot.ppm" -format "%[hex:p{$x,$y}]" info:)" = 000000 ]
 }
@@ -35,7 +40,7 @@ ringed() {
 # A key in the same row as NAME, beside it.
 row_neighbour() {
     awk -v name="$1" '$1 == name { y = $3 } { rows[$1] = $3; order[NR] = $1 }
-        END { for (i = 1; i <= NR; i++) if (order[i] != name && order[i] != "picture" && rows[order[i]] == y) { print order[i]; exit } }' "$work/keys"
+        END { for (i = 1; i <= NR; i++) if (order[i] != name && order[i] != "picture" && rows[order[i]] == y) { print order[i]; exit } }' "$keys_file"
 }
 
 screenshot() {
@@ -102,32 +107,29 @@ await_ring() {
     done
 }
 
-# switch_type NAME...: picks each key's row, then the key, by the switch.
-switch_type() {
-    local name
-    for name in "$@"; do
-        await_ring "$name" yes
-        await_ring "$name" no
-    done
-}
-
+# Scanning lays the keys out in an arrangement of its own.
+"$panel_keys" --scanning "$screen_width" "$screen_height" "$dpi" >"$work/scanning_keys" || fail "panel_keys failed"
+keys_file=$work/scanning_keys
+read -r _ picture_x picture_y picture_width picture_height < <(grep '^picture ' "$keys_file")
+picture="${picture_width}x${picture_height}+${picture_x}+${picture_y}"
 pelixar_arguments=(--scansione --passo "$step_ms")
 start_pelixar
 expect_picture scanning_title ""
-# The choices of the menu and of the demo question are typed on the keyboard,
-# which types as usual while the switch scans.
-switch_type INVIO
-xdo type 5
-step_just_begun=no
-switch_type INVIO
-xdo type n
-step_just_begun=no
-switch_type INVIO
+# Every line by one press on the cell of its answer: the title's Enter, the
+# menu's 5 (its fifth cell), the demo question's n (its second), the angle's
+# kind r and its measure 90° (the first cell of each).
+await_ring prima no
+expect_picture menu_by_switch "\n"
+await_ring quinta no
+expect_picture demo_by_switch "\n5\n"
+await_ring seconda no
 expect_picture kind_question "\n5\nn\n"
-switch_type r INVIO 9 0 gradi INVIO
+await_ring prima no
+expect_picture measure_question "\n5\nn\nr\n"
+await_ring prima no
 expect_picture answered_by_switch "\n5\nn\nr\n90°\n"
 grep -qx "points=200" "$work/answered_by_switch.state" ||
     fail "the headless run of the same keys did not score 200: $(grep points= "$work/answered_by_switch.state")"
-echo "pass: the answer r, 90° typed by switch presses alone, 200 points"
+echo "pass: from the title to the answer r, 90° in five presses of the switch, 200 points"
 kill -TERM "$pelixar_pid"
 await_exit SIGTERM
