@@ -201,7 +201,8 @@ std::vector<std::string> check_question(const std::string& keys, const ScriptedR
     for (const LessonState* state : {&at.lesson->state, &after_wrong.lesson->state}) {
         candidates.insert(candidates.end(), state->accepted_answers.begin(), state->accepted_answers.end());
         candidates.insert(candidates.end(),
-                          {state->expected_text, state->expected_text_lower, state->expected_measure});
+                          {state->expected_text, state->expected_text_lower, state->expected_measure,
+                           lower(state->expected_text), upper(state->expected_text)});
     }
     const float errors = at.lesson->state.errors;
     std::vector<std::string> right;
@@ -228,9 +229,22 @@ std::vector<std::string> check_question(const std::string& keys, const ScriptedR
                 EXPECT_NE(echo, spoken_exactly(other))
                     << cp437_to_utf8(typed) << " sounds like the right " << cp437_to_utf8(other);
             }
+            // The right answer is said as it is judged: plainly where its
+            // all-capital and all-small forms both count, with a word on the
+            // capitals where the miss differs from them by its capitals alone.
+            const std::string& shown = after.lesson->state.expected_text;
+            const auto counts = [&](const std::string& form) {
+                return std::find(right.begin(), right.end(), form) != right.end();
+            };
+            std::string said = spoken_exactly(shown);
+            if (counts(upper(shown)) && counts(lower(shown))) {
+                said = spoken_exactly(lower(shown));
+                if (lower(typed) == lower(shown)) {
+                    said += ", tutto maiuscolo o tutto minuscolo";
+                }
+            }
             const ScriptedRun panel = run(keys + typed + "\n\n");
-            EXPECT_EQ(panel.utterances.back(),
-                      "giusto è, " + spoken_exactly(after.lesson->state.expected_text) + ", premi invio")
+            EXPECT_EQ(panel.utterances.back(), "la risposta giusta è " + said + ", premi invio")
                 << cp437_to_utf8(typed);
         }
     }

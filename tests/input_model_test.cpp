@@ -489,6 +489,25 @@ TEST(InputModelFocus, EnterAndSpacePressTheFocusedKeyEscapeAndTypingLeaveIt)
     EXPECT_EQ(taken_keys(model), std::vector<Key>{Key::character('a')});
 }
 
+// A key that an assistive technology focuses, with no Tab, keeps the focus,
+// and Enter and Space press it; a key not shown cannot take it.
+TEST(InputModelFocus, AKeyFocusedByAnAssistiveTechnologyKeepsTheFocus)
+{
+    InputModel model;
+    model.show_panel(true, 0);
+    lay_out(model);
+    const InputAnswer moved = model.focus_moved_to(key_named("q"), 0);
+    EXPECT_TRUE(moved.focus);
+    EXPECT_EQ(model.focused(), key_named("q"));
+    EXPECT_FALSE(model.focus_moved_to(key_named("q"), 0).focus) << "already there";
+    EXPECT_TRUE(model.key_down(InputKey::enter, no_modifiers, false, 0).taken);
+    model.key_up(InputKey::enter, 0);
+    EXPECT_TRUE(model.key_down(InputKey::space, no_modifiers, false, 0).taken);
+    EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('q'), Key::character('q')}));
+    EXPECT_FALSE(model.focus_moved_to(-1, 0).focus);
+    EXPECT_EQ(model.focused(), key_named("q"));
+}
+
 // A model scanning its shown panel, laid out; its cursor steady, so that
 // only scanning wakes it.
 InputModel scanning_model(InputTime step)
@@ -620,6 +639,18 @@ TEST(InputModelScanning, TheOfferedAnswersComeFirstAndOnePressTypesOne)
     EXPECT_EQ(taken_keys(model), (std::vector<Key>{Key::character('q'), Key::character('u'), Key::enter()}));
     EXPECT_EQ(model.highlight(), (ScanHighlight{Kind::key, 0, key_named("prima")}))
         << "the ring starts again";
+}
+
+// A new line's first cell is said once the lesson's words for the line are
+// said, not over them; and only once.
+TEST(InputModelScanning, TheFirstCellIsSaidOnceTheVoiceIsQuiet)
+{
+    InputModel model = scanning_model(1200);
+    EXPECT_EQ(model.offer({false, {{"R", "r"}, {"A", "a"}}}, 0).say, "");
+    EXPECT_EQ(model.voice_speaking(true, 10).say, "");
+    EXPECT_EQ(model.voice_speaking(false, 3000).say, "R");
+    EXPECT_EQ(model.voice_speaking(false, 3100).say, "");
+    EXPECT_EQ(model.wake(3000 + 1200).say, "A");
 }
 
 // At a wait for Enter the ring starts on an Enter cell, so that one press

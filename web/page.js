@@ -33,6 +33,9 @@
     const minKey = 44;
     const keyGap = 4;
     const narrowKey = 34;
+    // The device's pixels per CSS pixel as the page loaded: a rise since is
+    // the browser's zoom, under which the picture keeps its size on the screen.
+    const loadedRatio = window.devicePixelRatio || 1;
 
     const canvas = document.getElementById("screen");
     const context = canvas.getContext("2d", { alpha: false });
@@ -199,11 +202,18 @@
         if (answer.voice) {
             voice.toggle();
         }
+        // "ripeti" and "ascolta" put their words into the live region too,
+        // for a screen reader, the voice on or off.
         if (answer.repeat) {
             voice.repeat();
+            if (lastSaid) {
+                pelixarScreenReader.said(lastSaid);
+            }
         }
         if (answer.readBack) {
-            voice.sayNow(core.UTF8ToString(core._pelixar_input_read_back()));
+            const words = core.UTF8ToString(core._pelixar_input_read_back());
+            voice.sayNow(words);
+            pelixarScreenReader.said(words);
         }
         if (answer.say) {
             voice.sayNow(answer.say);
@@ -321,7 +331,9 @@
         placeFocus();
     }
 
-    // Gives the keyboard's focus to what the model says has it.
+    // Gives the keyboard's focus to what the model says has it; meanwhile a
+    // key taking the focus is not news for the model.
+    let placingFocus = false;
     function placeFocus() {
         let element = typing;
         if (core !== null && page.status === "running") {
@@ -329,7 +341,9 @@
             element = focus.key !== undefined ? buttons[focus.key] : focus.row !== undefined ? rowGroups[focus.row] : typing;
         }
         if (element && document.activeElement !== element) {
+            placingFocus = true;
             element.focus({ preventScroll: true });
+            placingFocus = false;
         }
     }
 
@@ -367,16 +381,37 @@
     // part of the page that the device's own keyboard (when open) leaves free.
     // The lesson's functions are called directly, not through ccall, which
     // would take the lesson's wait for a key for a wait of its own.
+    // While the page is pinched (a visual viewport scale other than 1) it
+    // stays as laid out, so that the pinch enlarges it as it does any page;
+    // at scale 1 the visual viewport is what the device's keyboard leaves.
+    // Under the browser's zoom the picture keeps its size on the screen and
+    // the keys that no longer fit below or beside it make the page scroll.
     function layOut() {
         if (core === null) {
             return;
         }
         const viewport = visualViewport();
+        if (viewport && Math.abs(viewport.scale - 1) > 0.01) {
+            return;
+        }
         const width = Math.floor(viewport ? viewport.width : window.innerWidth);
         const height = Math.floor(viewport ? viewport.height : window.innerHeight);
-        const layout = JSON.parse(core.UTF8ToString(core._pelixar_panel_layout(width, height, minKey, keyGap, narrowKey)));
-        if (viewport) {
+        const zoom = (window.devicePixelRatio || 1) / loadedRatio;
+        const layout = JSON.parse(
+            core.UTF8ToString(core._pelixar_panel_layout(width, height, minKey, keyGap, narrowKey, zoom)),
+        );
+        const extent = [layout.picture, ...layout.keys.map(([, rect]) => rect)].reduce(
+            ([right, bottom], [x, y, w, h]) => [Math.max(right, x + w), Math.max(bottom, y + h)],
+            [width, height],
+        );
+        const scrolls = extent[0] > width || extent[1] > height;
+        document.documentElement.classList.toggle("scrolls", scrolls);
+        if (scrolls) {
+            place(stage, [0, 0, extent[0], extent[1]]);
+        } else if (viewport) {
             place(stage, [viewport.offsetLeft, viewport.offsetTop, width, height]);
+        } else {
+            place(stage, [0, 0, width, height]);
         }
         place(canvas, layout.picture);
         panel.style.fontSize = `${Math.round(layout.unit * 0.42)}px`;
@@ -538,6 +573,13 @@
             button.hidden = true;
             // A pointer presses a key where it goes down (onPointerDown); a
             // click with none (from a screen reader) presses it here.
+            // A key an assistive technology moves to (not Tab, which the
+            // model moves itself) keeps the focus: the model is told.
+            button.addEventListener("focus", () => {
+                if (!placingFocus && !page.scanning && page.status === "running") {
+                    input(core._pelixar_input_focus_moved(index, performance.now()));
+                }
+            });
             button.addEventListener("click", () => {
                 if (pointerOnKey) {
                     pointerOnKey = false;
@@ -627,6 +669,15 @@
         return { wasmBinary: await new Response(stream).arrayBuffer() };
     }
 
+    // The lesson's utterances go to the voice and to the live region; the
+    // last is kept for "ripeti".
+    let lastSaid = "";
+    function say(text, now) {
+        lastSaid = text;
+        voice.say(text, now);
+        pelixarScreenReader.said(text);
+    }
+
     if (settings.get("voce") === "1") {
         voice.switchOn();
     }
@@ -634,7 +685,7 @@
     typing.focus();
     embeddedWasm()
         .then((wasm) =>
-            createPelixarCore({ pelixarHost: { show, waitForKeys, say: (text, now) => (voice.say(text, now), pelixarScreenReader.said(text)) }, onAbort: fail, ...wasm }),
+            createPelixarCore({ pelixarHost: { show, waitForKeys, say }, onAbort: fail, ...wasm }),
         )
         .then((instance) => {
             core = instance;

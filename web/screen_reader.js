@@ -1,8 +1,9 @@
 // What a screen reader gets of the page, whose picture is a canvas:
 //
-// - every utterance the voice would say (the same words, the voice on or off)
-//   goes into a polite live region, so that a screen reader reads the
-//   questions, the feedback and the right answer by itself;
+// - every utterance the voice would say (the same words, the voice on or off),
+//   and what "ripeti" and "ascolta" say, goes into a polite live region, so
+//   that a screen reader reads the questions, the feedback and the right
+//   answer by itself;
 // - the typing field holds the line being typed, as the lesson keeps it
 //   (pelixar_typed_line), so that the reader echoes and reads back the typed
 //   letters; Enter empties it;
@@ -17,6 +18,7 @@
 const pelixarScreenReader = (() => {
     // The live region keeps the latest utterances only.
     const keptUtterances = 20;
+    const unheard = "\u200b";
     const spoken = document.getElementById("spoken");
     const screenText = document.getElementById("screen-text");
     const typing = document.getElementById("typing");
@@ -32,9 +34,17 @@ const pelixarScreenReader = (() => {
     // A cell of the picture that holds no character (a line, a fill) is read
     // back as "▒"; for a screen reader it is a blank, not a run of shade signs.
     function showRows(text) {
-        const rows = text.split("\n").slice(0, 25).map((row) => row.replaceAll("\u2592", " ").trimEnd());
+        // The 25 rows, and the place a question points at as a row of its own.
+        const lines = text.split("\n");
+        if (lines.at(-1) === "") {
+            lines.pop();
+        }
+        const rows = lines.slice(0, 26).map((row) => row.replaceAll("\u2592", " ").trimEnd());
         while (screenText.children.length < rows.length) {
             screenText.append(document.createElement("p"));
+        }
+        while (screenText.children.length > rows.length) {
+            screenText.lastElementChild.remove();
         }
         rows.forEach((row, index) => {
             const line = screenText.children[index];
@@ -45,9 +55,14 @@ const pelixarScreenReader = (() => {
     }
 
     return {
+        // Each addition differs from the one before in its text, also when the
+        // words are the same ("premi invio" after "premi invio"): a screen
+        // reader that drops a repeated announcement as a duplicate says it. The
+        // difference is a zero-width space at the end, which no one hears.
         said(text) {
             const line = document.createElement("p");
-            line.textContent = text;
+            const before = spoken.lastElementChild?.textContent ?? null;
+            line.textContent = before === text ? text + unheard : text;
             spoken.append(line);
             while (spoken.children.length > keptUtterances) {
                 spoken.firstElementChild.remove();

@@ -17,6 +17,41 @@ void select_piece(LessonState& state, const Piece& piece)
     state.label_column = static_cast<float>(piece.label_column);
 }
 
+std::string board_region(int u_sum, int v_sum, int n)
+{
+    // A third of the board's 8 cells each way, compared in whole numbers.
+    const auto third = [n](int sum) {
+        return 3 * sum < board_cells * n ? 0 : 3 * sum > 2 * board_cells * n ? 2 : 1;
+    };
+    const int across = third(u_sum);
+    const int down = third(v_sum);
+    if (across == 1 && down == 1) {
+        return "al centro";
+    }
+    std::string words;
+    if (down != 1) {
+        words = down == 0 ? "in alto" : "in basso";
+    }
+    if (across != 1) {
+        words += words.empty() ? "" : " ";
+        words += across == 0 ? "a sinistra" : "a destra";
+    }
+    return words;
+}
+
+std::string piece_place(const Piece& piece, bool with_number)
+{
+    int u_sum = 0;
+    int v_sum = 0;
+    for (int n = 0; n < piece.corner_count; ++n) {
+        const Point corner = piece.corners.at(static_cast<std::size_t>(n));
+        u_sum += (corner.x - board_left) / cell_width;
+        v_sum += (corner.y - board_top) / cell_height;
+    }
+    const std::string region = board_region(u_sum, v_sum, piece.corner_count);
+    return with_number ? "il pezzo " + std::to_string(piece.number) + ", " + region : "il pezzo " + region;
+}
+
 void draw_grid(Lesson& lesson, int grid_colour)
 {
     LessonState& state = lesson.state;

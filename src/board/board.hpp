@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "lesson/lesson.hpp"
 #include "screen/palette.hpp"
@@ -102,6 +103,17 @@ constexpr const Piece& piece_numbered(int number)
 // The piece's number as figure_number and its label cell as label_row and
 // label_column, where label_figure writes the number.
 void select_piece(LessonState& state, const Piece& piece);
+
+// Where a region of the board lies, in words that name no figure and no
+// measure, from its centre (u, v) in cells: each axis in thirds, "in alto" or
+// "in basso", "a sinistra" or "a destra", or "al centro" on both middle
+// thirds. The centre is given as sums over n points, in cells.
+std::string board_region(int u_sum, int v_sum, int n);
+
+// Where the piece lies on the board, from its own corners, in code page 437
+// words for the voice: "il pezzo 1, a sinistra", or with its number left out
+// where the screen shows none ("il pezzo a sinistra").
+std::string piece_place(const Piece& piece, bool with_number = true);
 
 // The 64 cell outlines, row by row from the top; leaves row_top at 132.
 void draw_grid(Lesson& lesson, int grid_colour);

@@ -112,6 +112,7 @@ void ask_label_name(Lesson& lesson, const LabelledFigure& figure)
             continue;
         }
         if (state.answer == capital_name || state.answer == small_name) {
+            acknowledge_right_answer(lesson);
             return;
         }
         // 11 blanks reach column 40 and so erase the whole typed text.
@@ -119,6 +120,7 @@ void ask_label_name(Lesson& lesson, const LabelledFigure& figure)
         lesson.screen.print_text(repeat_char(11, ' '), Ending::new_line);
         state.answer_is_text = 1;
         state.expected_text = capital_name;
+        tell_right_answer_forms(lesson, {capital_name, small_name});
         report_wrong_answer(lesson);
         // The report cleared rows 20 to 22, and with them the letters C, D and F.
         label_vertices(lesson);

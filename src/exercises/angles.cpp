@@ -6,6 +6,7 @@
 // the coloured-figure stage.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -49,6 +50,40 @@ const std::string kind_prompt = std::string("questo angolo ") + e_grave + "  R  
 const std::string measure_prompt = std::string("questo angolo     misura") + repeat_char(16, ' ') + "90" +
                                    degree_sign + " * 45" + degree_sign + " * 135" + degree_sign + " ? ";
 
+// Where the fan's angle stands, for the voice: its vertex by the corner or
+// side of the big square, or by its place inside it, and the way the angle
+// opens, from the middle of its two rays. No kind and no measure is said, and
+// no word that sounds like a letter the pupil answers with ("a", "o").
+std::string angle_place(const AngleQuestion& question)
+{
+    const int u = (question.vertex.x - board_left) / cell_width;
+    const int v = (question.vertex.y - board_top) / cell_height;
+    const bool side_across = u == 0 || u == board_cells;
+    const bool side_down = v == 0 || v == board_cells;
+    const std::string_view high_or_low = v == 0 ? "superiore" : "inferiore";
+    const std::string_view left_or_right = u == 0 ? "sinistro" : "destro";
+    std::string words = "angolo ";
+    if (side_across && side_down) {
+        words += std::string(high_or_low) + " " + std::string(left_or_right) + " del quadrato";
+    } else if (side_across) {
+        words += "nel mezzo del lato " + std::string(left_or_right) + " del quadrato";
+    } else if (side_down) {
+        words += "nel mezzo del lato " + std::string(high_or_low) + " del quadrato";
+    } else if (2 * u == board_cells && 2 * v == board_cells) {
+        words += "al centro del quadrato";
+    } else {
+        // Inside the square: its quarter, from the centre.
+        words += std::string("dentro il quadrato, ") + (2 * v < board_cells ? "in alto" : "in basso") +
+                 (2 * u < board_cells ? " verso sinistra" : " verso destra");
+    }
+    static constexpr std::array<std::string_view, 8> ways = {
+        "in su",     "in su verso sinistra",   "verso sinistra", "in gi\x97 verso sinistra",
+        "in gi\x97", "in gi\x97 verso destra", "verso destra",   "in su verso destra"};
+    // Degrees counterclockwise from up, to the nearest of the eight ways.
+    const long way = std::lround((question.first + question.last) / 2.0 / 45.0);
+    return words + ", aperto " + std::string(ways.at(static_cast<std::size_t>(((way % 8) + 8) % 8)));
+}
+
 // The three measures the question lists, each with its degree sign.
 LineOffer measures_offered()
 {
@@ -60,7 +95,7 @@ LineOffer measures_offered()
     return offer;
 }
 
-void ask_angle_kind(Lesson& lesson)
+void ask_angle_kind(Lesson& lesson, std::string_view place)
 {
     LessonState& state = lesson.state;
     for (std::size_t i = 0; i < angle_kind_legend.size(); ++i) {
@@ -69,6 +104,7 @@ void ask_angle_kind(Lesson& lesson)
     }
     for (;;) {
         show_help_line(lesson);
+        lesson.keyboard.announce(place);
         read_at(lesson, answer_start, kind_prompt, {false, {{"R", "r"}, {"A", "a"}, {"O", "o"}}});
         if (state.demo_mode == 1) {
             clear_text_line(lesson, answer_row);
@@ -85,6 +121,7 @@ void ask_angle_kind(Lesson& lesson)
             return;
         }
         state.answer_is_text = 1;
+        tell_right_answer_forms(lesson, {state.expected_text, state.expected_text_lower});
         report_wrong_answer(lesson);
     }
 }
@@ -100,7 +137,7 @@ void work_out_expected_measure(LessonState& state)
     }
 }
 
-MeasureOutcome ask_angle_measure(Lesson& lesson)
+MeasureOutcome ask_angle_measure(Lesson& lesson, std::string_view place)
 {
     LessonState& state = lesson.state;
     // Each padded to cover the kind legend of its row.
@@ -110,6 +147,7 @@ MeasureOutcome ask_angle_measure(Lesson& lesson)
              std::string(" ottuso=135") + degree_sign + " ");
     for (;;) {
         show_help_line(lesson);
+        lesson.keyboard.announce(place);
         read_at(lesson, answer_start, measure_prompt, measures_offered());
         work_out_expected_measure(state);
         if (state.answer == "f" || state.answer == "F") {
@@ -136,16 +174,19 @@ MeasureOutcome ask_angle_measure(Lesson& lesson)
         }
         state.answer_is_text = 1;
         state.expected_text = state.expected_measure;
+        tell_right_answer_forms(lesson, {state.expected_measure});
         report_wrong_answer(lesson);
     }
 }
 
-MeasureOutcome ask_about_angle(Lesson& lesson, const AngleKind& kind)
+MeasureOutcome ask_about_angle(Lesson& lesson, const AngleQuestion& question)
 {
+    const AngleKind& kind = kind_of(question.kind);
+    const std::string place = angle_place(question);
     lesson.state.expected_text = kind.expected_text;
     lesson.state.expected_text_lower = kind.expected_text_lower;
-    ask_angle_kind(lesson);
-    return ask_angle_measure(lesson);
+    ask_angle_kind(lesson, place);
+    return ask_angle_measure(lesson, place);
 }
 
 void close_angles(Lesson& lesson)
@@ -217,7 +258,7 @@ Entry run_angles(Lesson& lesson)
         const AngleQuestion& question = angle_questions.at(n);
         draw_angle_fan(lesson, question.vertex.x, question.vertex.y, question.first, question.last,
                        question.colour);
-        if (ask_about_angle(lesson, kind_of(question.kind)) == MeasureOutcome::coloured_figures) {
+        if (ask_about_angle(lesson, question) == MeasureOutcome::coloured_figures) {
             return run_coloured_figures(lesson);
         }
         // The last fan stays in view for the closing wait.

@@ -4,6 +4,7 @@
 // start_lesson, which leads to the main menu.
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "board/board.hpp"
 #include "exercises/exercises.hpp"
@@ -66,6 +67,7 @@ void ask_area(Lesson& lesson)
     show_hints(lesson);
     clear_text_line(lesson, question_row);
     clear_text_line(lesson, answer_row);
+    const std::string place = piece_place(piece_numbered(static_cast<int>(lesson.state.figure_number)));
     const Answered answered = ask_number(lesson, {
                                                      .write = [&] { write_question(lesson); },
                                                      .answer_at = {answer_row, 25},
@@ -73,6 +75,7 @@ void ask_area(Lesson& lesson)
                                                      .retry = Retry::on_zero,
                                                      .show_answer = [&] { show_demo_area(lesson); },
                                                      .expected = lesson.state.expected_value,
+                                                     .place = place,
                                                  });
     if (answered == Answered::right) {
         show_help_line(lesson);

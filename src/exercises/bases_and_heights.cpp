@@ -66,6 +66,7 @@ void ask_measure(Lesson& lesson, const MeasuredLine& line, Retry retry, int padd
 {
     LessonState& state = lesson.state;
     const float expected = expected_length(lesson, line);
+    const std::string place = piece_place(piece_numbered(static_cast<int>(state.figure_number)));
     ask_number(lesson, {
                            .write =
                                [&] {
@@ -79,6 +80,7 @@ void ask_measure(Lesson& lesson, const MeasuredLine& line, Retry retry, int padd
                            .retry = retry,
                            .show_answer = [&] { show_demo_answer(lesson, state.demo_text); },
                            .expected = expected,
+                           .place = place,
                        });
 }
 

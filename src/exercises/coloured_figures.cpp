@@ -104,6 +104,31 @@ void fill_figure(Lesson& lesson, float x, float y)
     lesson.screen.flood_fill(x, y, colour::magenta, colour::white);
 }
 
+// Where the painted figure lies on the board, from its own painted pixels,
+// for the voice: "la figura colorata, in alto". No name is said.
+std::string painted_place(const Surface& screen)
+{
+    long x_sum = 0;
+    long y_sum = 0;
+    long count = 0;
+    for (int y = board_top; y <= board_bottom; ++y) {
+        for (int x = board_left; x <= board_right; ++x) {
+            if (screen.pixel(x, y) == colour::magenta) {
+                x_sum += x - board_left;
+                y_sum += y - board_top;
+                ++count;
+            }
+        }
+    }
+    if (count == 0) {
+        return {};
+    }
+    // The centre in cells, as sums over the board's 8 x 8 cells scaled to whole numbers.
+    const auto u_sum = static_cast<int>(x_sum * board_cells / (count * cell_width));
+    const auto v_sum = static_cast<int>(y_sum * board_cells / (count * cell_height));
+    return "la figura colorata, " + board_region(u_sum, v_sum, board_cells);
+}
+
 void show_abbreviation_legend(Lesson& lesson)
 {
     print_at(lesson, 4, 26, "TRI=TRIANGOLO");
@@ -122,7 +147,8 @@ void finish_figure_step(Lesson& lesson)
         // The legend's full names, each typing its short form.
         ask_figure_name(
             lesson,
-            {false, {{"TRIANGOLO", "tri"}, {"QUADRATO", "qu"}, {"TRAPEZIO", "trap"}, {"ROMBOIDE", "ro"}}});
+            {false, {{"TRIANGOLO", "tri"}, {"QUADRATO", "qu"}, {"TRAPEZIO", "trap"}, {"ROMBOIDE", "ro"}}},
+            painted_place(lesson.screen));
         return;
     }
     lesson.screen.move_cursor(answer_start.row, answer_start.column);

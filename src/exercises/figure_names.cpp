@@ -47,7 +47,7 @@ void ask_figure_names(Lesson& lesson, const LineOffer& names)
         }
         select_piece(state, piece_numbered(figure.piece));
         label_figure(lesson);
-        ask_figure_name(lesson, names);
+        ask_figure_name(lesson, names, piece_place(piece_numbered(figure.piece)));
     }
 }
 

@@ -5,6 +5,7 @@
 // Each question repeats until it is right; the exercise ends at the main menu.
 #include <array>
 #include <cmath>
+#include <string>
 #include <string_view>
 
 #include "board/board.hpp"
@@ -58,7 +59,8 @@ void write_hidden_label(Lesson& lesson, const FractionEntry& entry)
 }
 
 // A stage A question about one part of the fraction, asked on the answer row.
-void ask_fraction_part(Lesson& lesson, const char* part, std::string_view prompt, Retry retry, float value)
+void ask_fraction_part(Lesson& lesson, const char* part, std::string_view prompt, Retry retry, float value,
+                       std::string_view place)
 {
     ask_number(lesson, {
                            .write =
@@ -71,6 +73,7 @@ void ask_fraction_part(Lesson& lesson, const char* part, std::string_view prompt
                            .retry = retry,
                            .show_answer = [&] { show_demo_answer(lesson, print_form(value)); },
                            .expected = value,
+                           .place = place,
                        });
 }
 
@@ -83,10 +86,12 @@ void ask_fraction(Lesson& lesson, const FractionEntry& entry)
     lesson.state.expected_value = entry.numerator;
     clear_text_line(lesson, answer_row);
     write_label(lesson, entry);
-    ask_fraction_part(lesson, "NUMERATORE", "NUMERO  ?   ", Retry::on_empty_line, entry.numerator);
+    // The board shows the pieces' fractions, not their numbers.
+    const std::string place = piece_place(piece_numbered(entry.piece), false);
+    ask_fraction_part(lesson, "NUMERATORE", "NUMERO  ?   ", Retry::on_empty_line, entry.numerator, place);
     clear_text_line(lesson, answer_row);
     write_label(lesson, entry);
-    ask_fraction_part(lesson, "DENOMINATORE", "NUMERO ?  ", Retry::on_zero, entry.denominator);
+    ask_fraction_part(lesson, "DENOMINATORE", "NUMERO ?  ", Retry::on_zero, entry.denominator, place);
 }
 
 // n = 2 to the power k - 1, on single-precision numbers as the exercise computes it.
@@ -137,6 +142,7 @@ void ask_divided(Lesson& lesson, float n)
             break;
         }
         if (state.answer_value == expected) {
+            acknowledge_right_answer(lesson);
             break;
         }
         report_wrong_number(lesson);
@@ -157,7 +163,11 @@ void ask_listed(Lesson& lesson, int row, float n)
         show_help_line(lesson);
         read_number_answer(lesson, {row, 37}, "", state.answer_value);
         state.expected_value = expected;
-        if (state.demo_mode == 1 || state.answer_value == expected) {
+        if (state.demo_mode == 1) {
+            break;
+        }
+        if (state.answer_value == expected) {
+            acknowledge_right_answer(lesson);
             break;
         }
         report_wrong_number(lesson);
@@ -185,6 +195,7 @@ void fractions_of_64(Lesson& lesson)
 // silently. An Enter wait with no help line written first ends the entry.
 void ask_denominator(Lesson& lesson, const FractionEntry& entry)
 {
+    const std::string place = piece_place(piece_numbered(entry.piece), false);
     clear_text_line(lesson, answer_row);
     ask_number(lesson, {
                            .write =
@@ -203,6 +214,7 @@ void ask_denominator(Lesson& lesson, const FractionEntry& entry)
                                    clear_text_line(lesson, question_row);
                                },
                            .expected = entry.denominator,
+                           .place = place,
                        });
     read_enter_prompt(lesson, question_start);
 }

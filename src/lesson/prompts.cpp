@@ -77,6 +77,50 @@ void award_points(Lesson& lesson)
 {
     lesson.state.points += 100;
     show_points(lesson);
+    if (lesson.state.demo_mode != 1) {
+        lesson.keyboard.acknowledge("giusto, cento punti");
+    }
+}
+
+void acknowledge_right_answer(Lesson& lesson)
+{
+    if (lesson.state.demo_mode != 1) {
+        lesson.keyboard.acknowledge("giusto");
+    }
+}
+
+namespace {
+
+// The text with its letters A to Z all capital, or all small.
+std::string in_case(std::string_view text, bool capitals)
+{
+    std::string converted(text);
+    for (char& c : converted) {
+        if (capitals && c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (!capitals && c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return converted;
+}
+
+}  // namespace
+
+void tell_right_answer_forms(Lesson& lesson, std::initializer_list<std::string_view> taken)
+{
+    const std::string& shown = lesson.state.expected_text;
+    const std::string capitals = in_case(shown, true);
+    const std::string small = in_case(shown, false);
+    const auto counts = [&](const std::string& form) {
+        return std::find(taken.begin(), taken.end(), form) != taken.end();
+    };
+    TakenForms answer_case = TakenForms::as_shown;
+    if (counts(capitals) && counts(small)) {
+        answer_case = in_case(lesson.state.answer, false) == small ? TakenForms::either_case_typed_otherwise
+                                                                   : TakenForms::either_case;
+    }
+    lesson.keyboard.right_answer_taken(answer_case);
 }
 
 void report_wrong_answer(Lesson& lesson)
@@ -116,7 +160,7 @@ void report_wrong_number(Lesson& lesson)
 void show_right_answer(Lesson& lesson)
 {
     const LessonState& state = lesson.state;
-    print_at(lesson, right_answer_top_row, right_answer_column, std::string("giusto ") + e_grave);
+    print_at(lesson, right_answer_top_row, right_answer_column, right_answer_opening);
     int last_row = 0;
     if (state.answer_is_text == 0) {
         print_number_at(lesson, right_number_row, right_answer_column, state.expected_value);
@@ -138,7 +182,7 @@ void label_figure(Lesson& lesson)
     lesson.screen.print_number(lesson.state.figure_number, Ending::new_line);
 }
 
-void ask_figure_name(Lesson& lesson, const LineOffer& names)
+void ask_figure_name(Lesson& lesson, const LineOffer& names, std::string_view place)
 {
     LessonState& state = lesson.state;
     for (;;) {
@@ -148,6 +192,7 @@ void ask_figure_name(Lesson& lesson, const LineOffer& names)
         lesson.screen.print_text(" E' UN ? ", Ending::new_line);
         state.demo_text =
             "LA FIGURA " + number_text(state.figure_number) + " E' UN  " + state.accepted_answers[0];
+        lesson.keyboard.announce(place);
         do {
             show_help_line(lesson);
             read_at(lesson, {question_row, 25}, " ", names);
@@ -164,6 +209,7 @@ void ask_figure_name(Lesson& lesson, const LineOffer& names)
         }
         state.answer_is_text = 1;
         state.expected_text = accepted[0];
+        tell_right_answer_forms(lesson, {accepted[0], accepted[1], accepted[2], accepted[3]});
         report_wrong_answer(lesson);
         clear_text_line(lesson, question_row);
     }
@@ -191,6 +237,7 @@ Answered ask_number(Lesson& lesson, const NumericQuestion& question)
     LessonState& state = lesson.state;
     for (;;) {
         question.write();
+        lesson.keyboard.announce(question.place);
         do {
             show_help_line(lesson);
             read_number_answer(lesson, question.answer_at, question.prompt, state.answer_value);

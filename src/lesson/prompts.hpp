@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "lesson/lesson.hpp"
@@ -20,6 +21,9 @@ inline constexpr std::string_view help_line_text = "* =inizio  - =uscita";
 // The words around the echo of a wrong answer, "HAI SCRITTO x GUARDA MEGLIO".
 inline constexpr std::string_view wrong_answer_opening = "HAI SCRITTO ";
 inline constexpr std::string_view wrong_answer_closing = " GUARDA MEGLIO";
+
+// The top row of the right-answer panel, "giusto è" in code page 437.
+inline constexpr std::string_view right_answer_opening = "giusto \x8A";
 
 // help_line_text at column 1 of the help row.
 void show_help_line(Lesson& lesson);
@@ -46,8 +50,18 @@ void read_number_answer(Lesson& lesson, TextCursor at, std::string_view prompt, 
 // The help line, then the Enter prompt at the cell and the cell's row cleared.
 void wait_for_enter(Lesson& lesson, TextCursor at);
 
-// 100 points more, and "PUNTI " redrawn.
+// 100 points more, and "PUNTI " redrawn; out of demo mode the keyboard is
+// told "giusto, cento punti".
 void award_points(Lesson& lesson);
+
+// A right answer that earns nothing: out of demo mode the keyboard is told
+// "giusto".
+void acknowledge_right_answer(Lesson& lesson);
+
+// Tells the keyboard how the right answer about to be shown (expected_text)
+// is taken, from the texts that count at the question, and whether the line
+// typed (answer) differs from it by its capitals alone.
+void tell_right_answer_forms(Lesson& lesson, std::initializer_list<std::string_view> taken);
 
 // Reports answer as wrong, counts it, redraws the score line and shows the
 // right answer. The caller sets answer_is_text, and expected_value or
@@ -65,8 +79,10 @@ void show_right_answer(Lesson& lesson);
 void label_figure(Lesson& lesson);
 
 // "LA FIGURA n E' UN ? " until one of accepted_answers is typed, or the answer
-// shown in demo mode; names are the names the screen lists, if it does.
-void ask_figure_name(Lesson& lesson, const LineOffer& names = {});
+// shown in demo mode; names are the names the screen lists, if it does. The
+// keyboard is told the figure's place (code page 437 words, Keyboard::announce)
+// each time the question is written.
+void ask_figure_name(Lesson& lesson, const LineOffer& names = {}, std::string_view place = {});
 
 // The two awards around an Enter wait that close a right figure name.
 void confirm_right_answer(Lesson& lesson);
@@ -93,6 +109,9 @@ struct NumericQuestion {
     Retry retry;
     std::function<void()> show_answer;  // in demo mode, instead of judging
     float expected;
+    // Where the question's piece lies, in words for the keyboard
+    // (Keyboard::announce) each time the question is written; empty for none.
+    std::string_view place = {};
 };
 
 // Writes the question, then shows the help line and reads at answer_at until

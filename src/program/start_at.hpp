@@ -32,6 +32,8 @@ public:
     StartAtExercise(Keyboard& keys, std::optional<int> exercise);
     Key next_key(const Surface& screen) override;
     void announce(std::string_view cp437_words) override { keys_.announce(cp437_words); }
+    void acknowledge(std::string_view cp437_words) override { keys_.acknowledge(cp437_words); }
+    void right_answer_taken(TakenForms taken) override { keys_.right_answer_taken(taken); }
     void offer(const LineOffer& line) override { keys_.offer(line); }
 
 private:

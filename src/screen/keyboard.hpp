@@ -23,6 +23,11 @@ struct Key {
     friend bool operator==(Key, Key) = default;
 };
 
+// Which forms of a right answer count: only the one the screen shows, or its
+// all-capital and its all-small form alike; and then whether the line typed
+// was one of them in other capitals ("Triangolo").
+enum class TakenForms { as_shown, either_case, either_case_typed_otherwise };
+
 // An answer the screen lists for the line being read: what it is called there
 // and what a pupil types for it (code page 437), Enter not included.
 struct OfferedAnswer {
@@ -60,6 +65,16 @@ public:
     // stand nowhere on the screen as such, for a keyboard that reads the
     // screen aloud; every other keyboard ignores them.
     virtual void announce(std::string_view /*cp437_words*/) {}
+
+    // Words that say at once what the line just typed earned ("giusto, cento
+    // punti"), code page 437, for a keyboard that reads the screen aloud: said
+    // before the screen's text that follows them. Every other keyboard ignores
+    // them.
+    virtual void acknowledge(std::string_view /*cp437_words*/) {}
+
+    // How the right answer that the lesson shows next is taken, for a keyboard
+    // that reads it aloud; every other keyboard ignores it.
+    virtual void right_answer_taken(TakenForms /*taken*/) {}
 
     // Told before each line is read what that line offers, for a keyboard
     // that offers whole answers (one-switch scanning); every other keyboard

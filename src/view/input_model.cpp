@@ -471,8 +471,9 @@ InputAnswer InputModel::offer(const LineOffer& line, InputTime now)
     if (scanning_) {
         restart_scan(now, answer);
         // The lesson's own words for the line come now; the first cell's
-        // name would cut them short.
+        // name would cut them short, and is said once the voice is quiet.
         answer.say.clear();
+        highlight_unsaid_ = true;
     }
     return answer;
 }
@@ -534,6 +535,18 @@ std::vector<int> InputModel::focus_order() const
         order.insert(order.end(), row.begin(), row.end());
     }
     return order;
+}
+
+InputAnswer InputModel::focus_moved_to(int index, InputTime /*now*/)
+{
+    InputAnswer answer;
+    const std::vector<int> order = focus_order();
+    if (focus_ != index && std::find(order.begin(), order.end(), index) != order.end()) {
+        focus_ = index;
+        focus_due_ = FocusDue::none;
+        answer.focus = true;
+    }
+    return answer;
 }
 
 std::optional<int> InputModel::focused() const
@@ -684,9 +697,10 @@ ScanHighlight InputModel::highlight() const
     return {ScanHighlight::Kind::key, stop.row, stop.keys[static_cast<std::size_t>(scan_at_)]};
 }
 
-void InputModel::highlight_changed(InputAnswer& answer) const
+void InputModel::highlight_changed(InputAnswer& answer)
 {
     answer.highlight = true;
+    highlight_unsaid_ = false;
     const ScanHighlight shown = highlight();
     if (shown.kind == ScanHighlight::Kind::key) {
         const PanelKey& key = panel_keys()[static_cast<std::size_t>(shown.key)];
@@ -698,13 +712,18 @@ void InputModel::highlight_changed(InputAnswer& answer) const
 
 InputAnswer InputModel::voice_speaking(bool speaking, InputTime now)
 {
+    InputAnswer answer;
+    if (!speaking && scanning_ && highlight_unsaid_) {
+        highlight_changed(answer);
+        answer.highlight = false;
+    }
     voice_speaking_ = speaking;
     if (speaking) {
         scan_next_.reset();
     } else if (scanning_ && !scan_next_) {
         scan_next_ = now + settings_.scan_step_ms;
     }
-    return {};
+    return answer;
 }
 
 InputAnswer InputModel::focus_lost(InputTime /*now*/)

@@ -182,6 +182,10 @@ public:
     InputAnswer press_panel_key(int index, InputTime now);
     // The frontend lost the keyboard's focus: a held Alt's release may never come.
     InputAnswer focus_lost(InputTime now);
+    // The keyboard's focus moved to key `index` of panel_keys() by other means
+    // than Tab (an assistive technology's own navigation): the key keeps it,
+    // and Enter and Space press it, as after Tab.
+    InputAnswer focus_moved_to(int index, InputTime now);
     // At next_wake or later: a held key's repeat.
     InputAnswer wake(InputTime now);
     // Shows or hides the panel as a frontend decides (a touch screen at start).
@@ -191,8 +195,9 @@ public:
     // Whether the voice is speaking now; scanning waits while it does.
     InputAnswer voice_speaking(bool speaking, InputTime now);
     // What the line the lesson reads now offers, for scanning's answer cells;
-    // scanning starts again at its first cell, which is not said, so as not
-    // to cut short the lesson's own words for the line.
+    // scanning starts again at its first cell, which is said only once the
+    // voice is quiet (voice_speaking), so as not to cut short the lesson's own
+    // words for the line.
     InputAnswer offer(const LineOffer& line, InputTime now);
 
     // Where the frontend last laid out the view, for the pointer's keys, the
@@ -270,7 +275,7 @@ private:
     void start_scan(InputTime now, InputAnswer& answer);
     void scan_step(InputTime now, InputAnswer& answer);
     void schedule_scan_step(InputTime now);
-    void highlight_changed(InputAnswer& answer) const;
+    void highlight_changed(InputAnswer& answer);
     [[nodiscard]] std::vector<int> focus_order() const;
     std::optional<std::uint8_t> finish_alt_number();
 
@@ -303,6 +308,7 @@ private:
     std::optional<InputTime> scan_next_;  // the next step; none while the voice speaks
     std::optional<InputTime> last_press_;
     bool voice_speaking_ = false;
+    bool highlight_unsaid_ = false;  // a new line's first cell, said once the voice is quiet
 };
 
 // The accessible name of row `row` (from 0) of the panel: "riga 1" for the first.

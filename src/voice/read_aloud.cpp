@@ -100,22 +100,49 @@ void take_echo(std::string& text, std::vector<std::string>& said, std::string (*
     std::fill_n(text.begin(), end, ' ');
 }
 
-// The expected text in the right-answer panel, said exactly; it is then
-// blanked out of the text.
-void take_right_text(std::string& text, std::vector<std::string>& said)
+// The expected text in the right-answer panel, said as it is taken: exactly
+// when only the form shown counts; plainly, in small letters, when its
+// all-capital and all-small forms both count, with "tutto maiuscolo o tutto
+// minuscolo" after it when the line typed differed from them by its capitals
+// alone. It is then blanked out of the text.
+void take_right_text(std::string& text, std::vector<std::string>& said, TakenForms taken)
 {
     const auto from = static_cast<std::size_t>(right_answer_column - 1);
-    const std::string expected = trimmed_right(std::string_view(text).substr(from));
+    std::string expected = trimmed_right(std::string_view(text).substr(from));
     if (!expected.empty()) {
-        said.push_back(spoken_exactly(expected));
+        if (taken == TakenForms::as_shown) {
+            said.push_back(spoken_exactly(expected));
+        } else {
+            std::transform(expected.begin(), expected.end(), expected.begin(), [](char c) {
+                return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            });
+            said.push_back(spoken_exactly(expected));
+            if (taken == TakenForms::either_case_typed_otherwise) {
+                said.emplace_back("tutto maiuscolo o tutto minuscolo");
+            }
+        }
     }
     std::fill(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), ' ');
 }
 
+// The panel's "giusto è", said in words that cannot be taken for praise of
+// the answer just typed; it is then blanked out of the text.
+void take_right_answer_opening(std::string& text, std::vector<std::string>& said)
+{
+    const auto from = static_cast<std::size_t>(right_answer_column - 1);
+    if (std::string_view(text).substr(from).starts_with(right_answer_opening)) {
+        said.emplace_back(right_answer_words);
+        std::fill_n(text.begin() + static_cast<std::ptrdiff_t>(from), right_answer_opening.size(), ' ');
+    }
+}
+
 // What one row says, in reading order.
-std::vector<std::string> row_said(std::string text, int row)
+std::vector<std::string> row_said(std::string text, int row, TakenForms taken)
 {
     std::vector<std::string> said;
+    if (row == right_answer_top_row) {
+        take_right_answer_opening(text, said);
+    }
     if (row == answer_row) {
         take_echo(text, said, spoken_exactly);
     } else if (row == wrong_number_row) {
@@ -123,7 +150,7 @@ std::vector<std::string> row_said(std::string text, int row)
     }
     std::vector<std::string> right_text;
     if (row == right_text_row) {
-        take_right_text(text, right_text);
+        take_right_text(text, right_text, taken);
     }
     add_row_phrases(text, row, said);
     said.insert(said.end(), right_text.begin(), right_text.end());
@@ -137,18 +164,32 @@ void join(std::string& said, const std::string& spoken)
         return;
     }
     if (!said.empty()) {
-        said += said.back() == '?' ? " " : ", ";
+        said += said.back() == '?' || said.ends_with(right_answer_words) ? " " : ", ";
     }
     said += spoken;
 }
 
 }  // namespace
 
-std::string utterance(const Surface& screen, std::uint32_t mark)
+void ReadAloudKeyboard::announce(std::string_view cp437_words)
+{
+    announced_ = cp437_words;
+    keys_.announce(cp437_words);
+}
+
+void ReadAloudKeyboard::acknowledge(std::string_view cp437_words)
+{
+    if (!acknowledged_.empty()) {
+        acknowledged_ += ", ";
+    }
+    acknowledged_ += cp437_words;
+}
+
+std::string utterance(const Surface& screen, std::uint32_t mark, TakenForms taken)
 {
     std::string said;
     for (int row = score_row + 1; row <= text_rows; ++row) {
-        for (const std::string& spoken : row_said(counting_text(screen, row, mark), row)) {
+        for (const std::string& spoken : row_said(counting_text(screen, row, mark), row, taken)) {
             join(said, spoken);
         }
     }
@@ -164,8 +205,10 @@ Key ReadAloudKeyboard::next_key(const Surface& screen)
 {
     if (line_starts_) {
         line_starts_ = false;
-        std::string said = utterance(screen, line_ended_at_);
+        std::string said = spoken_text(acknowledged_);
+        join(said, utterance(screen, line_ended_at_, taken_));
         join(said, spoken_text(announced_));
+        acknowledged_.clear();
         announced_.clear();
         if (!said.empty() && speak_) {
             speak_(said);

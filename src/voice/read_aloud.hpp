@@ -24,7 +24,11 @@
 //   screen text: a numeric answer is judged by its value alone.
 // - Words the lesson gives the voice with the next line (Keyboard::announce:
 //   which figure is asked, where the screen shows it only by its place) are
-//   said last, after the screen's text.
+//   said last, after the screen's text; words that say what the line typed
+//   earned (Keyboard::acknowledge: "giusto, cento punti") are said first.
+// - The right-answer panel's "giusto è" is said "la risposta giusta è", and
+//   its expected text as the lesson says it is taken (Keyboard::
+//   right_answer_taken): plainly where capitals and small letters both count.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +44,13 @@ class Surface;
 
 // The utterance of the screen for cells written after text write `mark`
 // (Surface::text_writes), UTF-8; empty when nothing is to be said.
-std::string utterance(const Surface& screen, std::uint32_t mark);
+// The right-answer panel's expected text is said as `taken` tells (see
+// Keyboard::right_answer_taken), its "giusto è" as right_answer_words.
+std::string utterance(const Surface& screen, std::uint32_t mark, TakenForms taken = TakenForms::as_shown);
+
+// How the voice says the right-answer panel's "giusto è", which the pupil
+// could take for praise of the wrong answer just typed.
+inline constexpr std::string_view right_answer_words = "la risposta giusta è";
 
 // What the voice says when the program ends, after the command word "-".
 inline constexpr std::string_view end_utterance = "il programma è finito. arrivederci!";
@@ -60,8 +70,13 @@ public:
 
     ReadAloudKeyboard(Keyboard& keys, Speaker speak) : keys_(keys), speak_(std::move(speak)) {}
     Key next_key(const Surface& screen) override;
-    // Kept for the next line's utterance, said after the screen's text.
-    void announce(std::string_view cp437_words) override { announced_ = cp437_words; }
+    // Kept for the next line's utterance, said after the screen's text, and
+    // handed on to the keyboard it wraps.
+    void announce(std::string_view cp437_words) override;
+    // Kept for the next line's utterance, said before the screen's text.
+    void acknowledge(std::string_view cp437_words) override;
+    // Kept for every right-answer panel's text until the lesson tells again.
+    void right_answer_taken(TakenForms taken) override { taken_ = taken; }
     void offer(const LineOffer& line) override { keys_.offer(line); }
 
 private:
@@ -70,6 +85,8 @@ private:
     std::uint32_t line_ended_at_ = 0;
     bool line_starts_ = true;
     std::string announced_;
+    std::string acknowledged_;
+    TakenForms taken_ = TakenForms::as_shown;
 };
 
 }  // namespace pelixar

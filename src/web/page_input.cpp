@@ -184,6 +184,12 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_input_focus_lost(double now)
     return answer_json(pelixar::page_input().focus_lost(input_time(now)), now);
 }
 
+// A key of the panel took the keyboard's focus from an assistive technology.
+EMSCRIPTEN_KEEPALIVE const char* pelixar_input_focus_moved(int index, double now)
+{
+    return answer_json(pelixar::page_input().focus_moved_to(index, input_time(now)), now);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* pelixar_input_wake(double now)
 {
     return answer_json(pelixar::page_input().wake(input_time(now)), now);

@@ -6,6 +6,7 @@
 #include <emscripten/emscripten.h>
 
 #include "view/key_panel.hpp"
+#include "view/zoomed_layout.hpp"
 #include "web/page_answer.hpp"
 #include "web/page_input.hpp"
 
@@ -18,12 +19,14 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_description()
 
 // The layout of as much of the panel as the input model shows, which the
 // model then finds the pointer's keys in; narrow_key is the least width of a
-// phone's keys (lay_out_view).
+// phone's keys (lay_out_view), zoom the browser's zoom since the page loaded
+// (lay_out_zoomed_view).
 EMSCRIPTEN_KEEPALIVE const char* pelixar_panel_layout(int width, int height, int min_key, int gap,
-                                                      int narrow_key)
+                                                      int narrow_key, double zoom)
 {
     pelixar::InputModel& input = pelixar::page_input();
-    input.set_layout(pelixar::lay_out_view(width, height, input.panel_view(), min_key, gap, narrow_key));
+    input.set_layout(
+        pelixar::lay_out_zoomed_view(width, height, input.panel_view(), min_key, gap, narrow_key, zoom));
     return pelixar::page_answer(pelixar::view_layout_json(input.layout()));
 }
 }

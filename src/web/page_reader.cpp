@@ -36,6 +36,9 @@ Key ScreenReaderKeyboard::next_key(const Surface& screen)
     screen_ = &screen;
     const Key key = keys_.next_key(screen);
     typed_.apply(key);
+    if (key.kind == Key::Kind::enter) {
+        place_.clear();
+    }
     return key;
 }
 
@@ -53,12 +56,19 @@ EMSCRIPTEN_KEEPALIVE const char* pelixar_typed_line()
 }
 
 // The screen's 25 text rows read back from its pixels, in UTF-8, each ended
-// by a line feed; empty when no surface is shown. Valid until the next call.
+// by a line feed, then, where the question points at a place on the picture,
+// that place in words on a line of its own; empty when no surface is shown.
+// Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* pelixar_screen_text()
 {
     using pelixar::current;
-    return pelixar::page_answer(current == nullptr || current->screen() == nullptr
-                                    ? std::string()
-                                    : pelixar::surface_text(*current->screen()));
+    if (current == nullptr || current->screen() == nullptr) {
+        return pelixar::page_answer(std::string());
+    }
+    std::string text = pelixar::surface_text(*current->screen());
+    if (!current->place().empty()) {
+        text += pelixar::cp437_to_utf8(current->place()) + "\n";
+    }
+    return pelixar::page_answer(text);
 }
 }

@@ -5,6 +5,9 @@
 // pelixar_screen_text) each time a surface is shown.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "screen/keyboard.hpp"
 #include "screen/line_input.hpp"
 
@@ -20,6 +23,10 @@ public:
     ScreenReaderKeyboard& operator=(const ScreenReaderKeyboard&) = delete;
 
     Key next_key(const Surface& screen) override;
+    // Where the question points on the picture, kept until the line it goes
+    // with ends, so that the page's copy of the screen says it below the rows.
+    void announce(std::string_view cp437_words) override { place_ = cp437_words; }
+    [[nodiscard]] const std::string& place() const { return place_; }
     void offer(const LineOffer& line) override { keys_.offer(line); }
 
     [[nodiscard]] const TypedLine& typed() const { return typed_; }
@@ -30,6 +37,7 @@ private:
     Keyboard& keys_;
     TypedLine typed_;
     const Surface* screen_ = nullptr;
+    std::string place_;
 };
 
 }  // namespace pelixar

@@ -693,7 +693,7 @@ TEST_F(HeadlessDriver, PrintsTheUtterancesBetweenTheTextRowsAndTheState)
             "figure, 3, frazioni, 4, angoli, 5, nomi di tutte le figure, 6, fai la tua scelta: scrivi il "
             "numero dell'esercizio e premi invio",
             "voce: demo, vuoi vedere la dimostrazione? scrivi esse per sì o enne per no, poi premi invio",
-            "voce: un quarto, numeratore della frazione, numero?",
+            "voce: un quarto, numeratore della frazione, numero? il pezzo a sinistra",
         }));
     EXPECT_EQ(printed[29], "status=waiting");
     const Outcome quiet = run({{"--text", "--keys", script.string()}, "/dev/null", std::nullopt, false, {}});

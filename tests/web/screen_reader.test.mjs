@@ -32,8 +32,10 @@ async function openPage(options = { viewport: { width: 1000, height: 600 } }) {
 
 const liveRegion = (page) => page.locator('[role="log"][aria-live="polite"]');
 
+// The live region's utterances as heard: a zero-width space that keeps one
+// from equalling the one before is not.
 async function utterances(page) {
-    return liveRegion(page).locator("p").allInnerTexts();
+    return (await liveRegion(page).locator("p").allTextContents()).map((text) => text.replaceAll("\u200b", ""));
 }
 
 // The page's copy of the screen's text, as the headless driver prints it.
@@ -83,7 +85,10 @@ test("the screen's text rows stand in the page, out of sight and not announced",
     const { context, page } = await openPage();
     assert.deepEqual(await screenRows(page), headlessRows(""));
     await typeKeys(page, intoAngles + "R");
-    assert.deepEqual(await screenRows(page), headlessRows(intoAngles + "R"));
+    // Below the rows, the place the question points at, as the voice says it after the question.
+    const [place] = headlessUtterances(intoAngles).at(-1).split("? ").slice(-1);
+    assert.match(place, /^angolo /);
+    assert.deepEqual(await screenRows(page), [...headlessRows(intoAngles + "R"), place]);
     assert.ok(headlessText(intoAngles + "R").includes("\u2592"), "the board's lines are no characters");
     assert.ok(!(await screenRows(page)).some((row) => row.includes("\u2592")), "no shade signs for a screen reader");
     const rows = page.locator("#screen-text");
