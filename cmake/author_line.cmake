@@ -12,7 +12,10 @@ set(PELIXAR_AUTHOR_LINE "GRUPPO PELIXAR" CACHE STRING "Author line shown on the 
 function(pelixar_author_line_header template output)
     pelixar_typewriter_author_line(line refusal "${PELIXAR_AUTHOR_LINE}")
     if(refusal)
-        message(FATAL_ERROR "PELIXAR_AUTHOR_LINE: ${refusal}")
+        # The name was given to the build: it is changed there.
+        message(FATAL_ERROR "PELIXAR_AUTHOR_LINE: ${refusal}. Il nome si cambia dove è dato alla preparazione "
+                            "del programma: -DPELIXAR_AUTHOR_LINE=\"...\" (scripts/package, cmake) o "
+                            "PELIXAR_AUTHOR_LINE=\"...\" scripts/web.")
     endif()
     if(NOT line STREQUAL PELIXAR_AUTHOR_LINE)
         message(STATUS "The author line reads \"${line}\" on the title screen")

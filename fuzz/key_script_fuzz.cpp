@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(parsed.error->kind == *expected.error, "the same kind of error");
         check(parsed.error->position == expected.position, "the error at the same character");
         check(parsed.error->byte == expected.byte, "the error at the same byte");
-        check(parsed.error->message.find("character " + std::to_string(expected.position) + " (") == 0,
+        check(parsed.error->message.find("il carattere " + std::to_string(expected.position) + " (") == 0,
               "the message names the character");
         check(parsed.keys.empty(), "no keys from a script with an error");
         return 0;

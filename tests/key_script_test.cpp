@@ -63,16 +63,17 @@ TEST(KeyScript, TheFirstBadCharacterIsNamedByItsPositionAndWhatIsWrong)
         std::size_t byte;
         std::string message;
     } cases[] = {
-        {"abc\x80", Kind::not_utf8, 4, 4, "character 4 (byte 4, 0x80) is not UTF-8"},
-        {"è\xFF€", Kind::not_utf8, 2, 3, "character 2 (byte 3, 0xFF) is not UTF-8"},
-        {"\xC0\xAF", Kind::not_utf8, 1, 1, "character 1 (byte 1, 0xC0) is not UTF-8"},        // overlong '/'
-        {"ab\xED\xA0\x80", Kind::not_utf8, 3, 3, "character 3 (byte 3, 0xED) is not UTF-8"},  // a surrogate
-        {"\n\xE2\x82", Kind::not_utf8, 2, 2, "character 2 (byte 2, 0xE2) is not UTF-8"},      // cut short
-        {"\xC3\x28", Kind::not_utf8, 1, 1, "character 1 (byte 1, 0xC3) is not UTF-8"},
-        {"è\n€\xFF", Kind::no_code_page_437_form, 3, 4, "character 3 (U+20AC) has no code page 437 form"},
-        {"\xEF\xBF\xBD", Kind::no_code_page_437_form, 1, 1, "character 1 (U+FFFD) has no code page 437 form"},
+        {"abc\x80", Kind::not_utf8, 4, 4, "il carattere 4 (byte 4, 0x80) non è UTF-8"},
+        {"è\xFF€", Kind::not_utf8, 2, 3, "il carattere 2 (byte 3, 0xFF) non è UTF-8"},
+        {"\xC0\xAF", Kind::not_utf8, 1, 1, "il carattere 1 (byte 1, 0xC0) non è UTF-8"},  // overlong '/'
+        {"ab\xED\xA0\x80", Kind::not_utf8, 3, 3, "il carattere 3 (byte 3, 0xED) non è UTF-8"},  // a surrogate
+        {"\n\xE2\x82", Kind::not_utf8, 2, 2, "il carattere 2 (byte 2, 0xE2) non è UTF-8"},      // cut short
+        {"\xC3\x28", Kind::not_utf8, 1, 1, "il carattere 1 (byte 1, 0xC3) non è UTF-8"},
+        {"è\n€\xFF", Kind::no_code_page_437_form, 3, 4, "il carattere 3 (U+20AC) non è nella code page 437"},
+        {"\xEF\xBF\xBD", Kind::no_code_page_437_form, 1, 1,
+         "il carattere 1 (U+FFFD) non è nella code page 437"},
         {"a\U0001F600", Kind::no_code_page_437_form, 2, 2,
-         "character 2 (U+01F600) has no code page 437 form"},
+         "il carattere 2 (U+01F600) non è nella code page 437"},
     };
     for (const auto& c : cases) {
         for (std::size_t cut = 0; cut <= c.utf8.size(); ++cut) {

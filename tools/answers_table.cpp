@@ -5,7 +5,9 @@
 // blanks, a comma, "0", a unit, an angle without "°", an abbreviation or a
 // capital do), with what a wrong answer does to points still at zero; and
 // "risposte", the table of each exercise: its questions, the answers that
-// count, what an empty line does, the points and the command words.
+// count, what an empty line does, the points and the command words; and
+// "lezione", the table of the lesson page: how many questions each exercise
+// asks and how to start at it and print its sheet.
 //
 //   answers_table                 prints both parts (Markdown)
 //   answers_table --check GUIDE   exit 1 unless GUIDE holds them between its markers
@@ -107,9 +109,9 @@ std::string_view outcome_words(Outcome outcome)
     case Outcome::wrong:
         return "conta un errore";
     case Outcome::asked_again:
-        return "fa solo ripetere la domanda, senza errore,";
+        return "fa solo ripetere la domanda, senza errore";
     case Outcome::redo:
-        return "fa scrivere «Redo from start» e ripetere la domanda, senza errore,";
+        return "fa scrivere «Redo from start» e ripetere la domanda, senza errore";
     }
     return "";
 }
@@ -153,23 +155,34 @@ struct Place {
     const WalkedQuestion* question;
 };
 
-// "1–3, 5": question numbers as runs.
-std::string number_runs(const std::vector<int>& numbers)
+// "a, b e c".
+std::string listed(const std::vector<std::string>& items)
 {
     std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        join(text, i + 1 == items.size() ? " e " : ", ", items[i]);
+    }
+    return text;
+}
+
+// "1–3, 5 e 7": question numbers as runs.
+std::string number_runs(const std::vector<int>& numbers)
+{
+    std::vector<std::string> runs;
     for (std::size_t i = 0; i < numbers.size();) {
         std::size_t j = i;
         while (j + 1 < numbers.size() && numbers[j + 1] == numbers[j] + 1) {
             ++j;
         }
-        std::string run = std::to_string(numbers[i]);
-        if (j > i) {
-            run.append(j == i + 1 ? ", " : "–").append(std::to_string(numbers[j]));
+        if (j == i + 1) {
+            runs.push_back(std::to_string(numbers[i]));
+            runs.push_back(std::to_string(numbers[j]));
+        } else {
+            runs.push_back(std::to_string(numbers[i]) + (j > i ? "–" + std::to_string(numbers[j]) : ""));
         }
-        join(text, ", ", run);
         i = j + 1;
     }
-    return text;
+    return listed(runs);
 }
 
 std::string first_word(const std::string& text)
@@ -202,24 +215,18 @@ std::string where_in_exercise(const std::vector<Place>& group, const std::vector
         return " alle domande che cominciano con `" + first_word(text) + "`";
     }
     std::vector<int> numbers;
+    numbers.reserve(group.size());
     for (const Place& place : group) {
         numbers.push_back(place.number);
     }
     return (numbers.size() == 1 ? " alla domanda " : " alle domande ") + number_runs(numbers);
 }
 
-// "a, b e c".
-std::string listed(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        join(text, i + 1 == items.size() ? " e " : ", ", items[i]);
-    }
-    return text;
-}
-
-// One rule: what `example` does at every question the probe was tried at.
-std::string probe_rule(const AnswerWalk& walk, Probe probe, std::string_view example)
+// One rule: what a line does at every question it was tried at, in short
+// sentences. When it does the same everywhere, one sentence says so; else one
+// sentence for the exercises where it does one thing throughout, and one for
+// each exercise where it does more than one, question by question.
+std::string probe_rule(const AnswerWalk& walk, Probe probe, std::string_view what, std::string_view samples)
 {
     std::vector<Place> tried;
     for (const WalkedExercise& exercise : walk.exercises) {
@@ -234,49 +241,70 @@ std::string probe_rule(const AnswerWalk& walk, Probe probe, std::string_view exa
     if (tried.empty()) {
         return {};
     }
-    std::vector<Outcome> outcomes;
-    for (const Place& place : tried) {
-        const Outcome outcome = *probe_outcome(*place.question, probe);
-        if (std::find(outcomes.begin(), outcomes.end(), outcome) == outcomes.end()) {
-            outcomes.push_back(outcome);
+    const auto outcome_at = [probe](const Place& place) { return *probe_outcome(*place.question, probe); };
+    const auto distinct = [&](const std::vector<Place>& places) {
+        std::vector<Outcome> outcomes;
+        for (const Place& place : places) {
+            if (std::find(outcomes.begin(), outcomes.end(), outcome_at(place)) == outcomes.end()) {
+                outcomes.push_back(outcome_at(place));
+            }
         }
-    }
-    std::string rule = std::string("- ").append(example).append(": ");
+        return outcomes;
+    };
+    std::string rule = std::string("- **").append(what).append("** (").append(samples).append(").");
+    const std::vector<Outcome> outcomes = distinct(tried);
     if (outcomes.size() == 1) {
-        return rule.append(outcome_words(outcomes.front()))
-            .append(" a tutte le ")
-            .append(std::to_string(tried.size()))
-            .append(tried.size() == 1 ? " domanda" : " domande")
-            .append(" dove la si è provata.\n");
+        return rule
+            .append(tried.size() == 1 ? " Alla domanda"
+                                      : " A tutte le " + std::to_string(tried.size()) + " domande")
+            .append(" dove è provato ")
+            .append(outcome_words(outcomes.front()))
+            .append(".\n");
     }
-    std::string parts;
-    for (const Outcome outcome : outcomes) {
-        std::vector<std::string> whole;
-        std::vector<std::string> partly;
-        for (const WalkedExercise& exercise : walk.exercises) {
-            std::vector<Place> group;
-            std::copy_if(tried.begin(), tried.end(), std::back_inserter(group), [&](const Place& place) {
-                return place.exercise == exercise.number && *probe_outcome(*place.question, probe) == outcome;
-            });
-            if (group.empty()) {
-                continue;
-            }
-            const std::string where = where_in_exercise(group, tried);
-            if (where.empty()) {
-                whole.push_back(std::to_string(exercise.number));
+    // The exercises where it does one thing throughout, by that thing, and
+    // one sentence for each of the others.
+    std::vector<std::pair<Outcome, std::vector<std::string>>> whole;
+    std::vector<std::string> mixed;
+    for (const WalkedExercise& exercise : walk.exercises) {
+        std::vector<Place> of_exercise;
+        std::copy_if(tried.begin(), tried.end(), std::back_inserter(of_exercise),
+                     [&](const Place& place) { return place.exercise == exercise.number; });
+        if (of_exercise.empty()) {
+            continue;
+        }
+        const std::vector<Outcome> here = distinct(of_exercise);
+        const std::string number = std::to_string(exercise.number);
+        if (here.size() == 1) {
+            const auto same = std::find_if(whole.begin(), whole.end(),
+                                           [&](const auto& entry) { return entry.first == here.front(); });
+            if (same == whole.end()) {
+                whole.push_back({here.front(), {number}});
             } else {
-                partly.push_back("nell'esercizio " + std::to_string(exercise.number) + where);
+                same->second.push_back(number);
             }
+            continue;
         }
-        std::vector<std::string> places;
-        if (!whole.empty()) {
-            places.push_back((whole.size() == 1 ? "in tutto l'esercizio " : "in tutti gli esercizi ") +
-                             listed(whole));
+        std::string parts;
+        for (const Outcome outcome : here) {
+            std::vector<Place> group;
+            std::copy_if(of_exercise.begin(), of_exercise.end(), std::back_inserter(group),
+                         [&](const Place& place) { return outcome_at(place) == outcome; });
+            join(parts, "; ",
+                 where_in_exercise(group, tried).substr(1) + " " + std::string(outcome_words(outcome)));
         }
-        places.insert(places.end(), partly.begin(), partly.end());
-        join(parts, "; ", std::string(outcome_words(outcome)).append(" ").append(listed(places)));
+        mixed.push_back(std::string("Nell'esercizio ").append(number).append(": ").append(parts).append("."));
     }
-    return rule.append(parts).append(".\n");
+    for (const auto& [outcome, numbers] : whole) {
+        rule.append(numbers.size() == 1 ? " Nell'esercizio " : " Negli esercizi ")
+            .append(listed(numbers))
+            .append(" ")
+            .append(outcome_words(outcome))
+            .append(".");
+    }
+    for (const std::string& sentence : mixed) {
+        rule.append(" ").append(sentence);
+    }
+    return rule.append("\n");
 }
 
 // The score the top row shows: "PUNTI -100".
@@ -309,37 +337,63 @@ std::string points_rule(const AnswerWalk& walk)
         wrong = screen_after(typed);
     }
     const int taken = static_cast<int>(start.state.points - wrong.state.points);
-    return "- una risposta sbagliata toglie " + std::to_string(taken) +
-           " punti anche da zero: alla prima domanda dell'esercizio 2 i punti sono " +
-           std::to_string(static_cast<int>(start.state.points)) + ", e dopo «" + std::string(wrong_answer) +
-           "» e Invio in alto si legge «" + shown_points(wrong.rows.front()) + "»" +
-           (wrong.state.points < 0 ? ": i punti possono scendere sotto lo zero.\n" : ".\n");
+    return "- **Una risposta sbagliata** toglie " + std::to_string(taken) +
+           " punti, anche da zero. Alla prima domanda dell'esercizio 2 i punti sono " +
+           std::to_string(static_cast<int>(start.state.points)) + "; dopo «" + std::string(wrong_answer) +
+           "» e Invio in alto si legge «" + shown_points(wrong.rows.front()) + "»." +
+           (wrong.state.points < 0 ? " I punti possono scendere sotto lo zero.\n" : "\n");
 }
+
+// How the rules and the tables name questions and signs, said once before them.
+constexpr std::string_view rules_legend =
+    "Come si leggono: i numeri delle domande sono quelli delle tabelle degli esercizi, più sotto, e "
+    "«13–24» vuol dire dalla domanda 13 alla 24. Nel testo di una domanda «·» segna dove lo schermo va "
+    "a capo. «*» fra le scelte («R * A * O», «90° * 45° * 135°») è scritto così sullo schermo e le "
+    "separa: lì non è la parola di comando `*`.\n\n";
 
 std::string answer_rules(const AnswerWalk& walk)
 {
     struct Rule {
         Probe probe;
-        std::string_view example;
+        std::string_view what;
+        std::string_view samples;
     };
     constexpr Rule rules[] = {
-        {Probe::empty_line, "una riga vuota (solo Invio)"},
-        {Probe::leading_blank, "uno spazio prima della risposta (« triangolo», « 16»)"},
-        {Probe::trailing_blank, "uno spazio dopo la risposta («triangolo », «16 »)"},
-        {Probe::comma, "una virgola seguita da altro dopo la risposta (per esempio «16,5»)"},
-        {Probe::zero, "«0» dove la risposta è un numero"},
-        {Probe::number_word, "un numero scritto in lettere («tre»)"},
-        {Probe::with_unit, "il numero giusto seguito da una parola («16 quadretti»)"},
-        {Probe::without_degree, "la misura di un angolo senza «°» («90» invece di «90°»)"},
-        {Probe::full_name,
-         "il nome intero dove la tabella elenca solo l'inizio del nome («triangolo» invece di «tri»)"},
-        {Probe::capitalised, "un nome con la sola iniziale maiuscola («Triangolo», «Tri»)"},
+        {Probe::empty_line, "Una riga vuota", "solo Invio"},
+        {Probe::leading_blank, "Uno spazio prima della risposta", "« triangolo», « 16»"},
+        {Probe::trailing_blank, "Uno spazio dopo la risposta", "«triangolo », «16 »"},
+        {Probe::comma, "Una virgola seguita da altro dopo la risposta", "per esempio «16,5»"},
+        {Probe::zero, "«0»", "dove la risposta è un numero diverso da 0"},
+        {Probe::number_word, "Un numero scritto in lettere", "«tre»"},
+        {Probe::with_unit, "Il numero giusto seguito da una parola", "«16 quadretti»"},
+        {Probe::without_degree, "La misura di un angolo senza «°»", "«90» invece di «90°»"},
+        {Probe::full_name, "Il nome intero dove la tabella elenca solo l'inizio del nome",
+         "«triangolo» invece di «tri»"},
+        {Probe::capitalised, "Un nome con la sola iniziale maiuscola", "«Triangolo», «Tri»"},
     };
-    std::string text;
+    std::string text(rules_legend);
     for (const Rule& rule : rules) {
-        text += probe_rule(walk, rule.probe, rule.example);
+        text += probe_rule(walk, rule.probe, rule.what, rule.samples);
     }
     return text + points_rule(walk);
+}
+
+// The lesson page's table: each exercise with the number of its questions,
+// the commands and the address that start at it, and the one that prints its
+// sheet.
+std::string lesson_table(const AnswerWalk& walk)
+{
+    std::ostringstream table;
+    table << "| esercizio | domande | nel programma | nella pagina | la scheda |\n"
+          << "| --- | --- | --- | --- | --- |\n";
+    for (const WalkedExercise& exercise : walk.exercises) {
+        const std::string number = std::to_string(exercise.number);
+        table << "| " << number << ". " << exercise.title << " | " << exercise.questions.size()
+              << " | `pelixar --esercizio " << number << "` | `?esercizio=" << number
+              << "` | `pelixar-headless --schede scheda-" << number << ".pdf --esercizio " << number
+              << "` |\n";
+    }
+    return table.str();
 }
 
 // The guide's generated parts, each between its markers.
@@ -355,11 +409,14 @@ std::optional<std::vector<Generated>> generated_parts()
         std::cerr << "answers_table: " << walk.error << "\n";
         return std::nullopt;
     }
-    std::string tables;
+    std::string tables =
+        "Nella colonna «domanda», «·» segna dove lo schermo va a capo e «*» separa le scelte, come sullo "
+        "schermo (lì non è la parola di comando `*`).\n\n";
     for (const WalkedExercise& exercise : walk.exercises) {
         tables += exercise_table(exercise);
     }
-    return std::vector<Generated>{{"regole", answer_rules(walk)}, {"risposte", tables}};
+    return std::vector<Generated>{
+        {"regole", answer_rules(walk)}, {"lezione", lesson_table(walk)}, {"risposte", tables}};
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 // and Shift+Tab), or the row or key that one-switch scanning highlights
 // (?scansione=1, a step of ?passo=MS); each row of keys is a group named
 // "riga 1", "riga 2"... With the system's reduced motion the cursor stays lit.
+// ?esercizio=N starts each run at exercise N's demo question (start_up.js).
 //
 // The voice (voice.js) speaks what the lesson hands over to be read aloud. It
 // is off unless the address asks for it (?voce=1).

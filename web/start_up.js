@@ -10,7 +10,8 @@
 //   is refused here, before any of it reaches the lesson; the lesson's own rule
 //   judges the rest. A refused text leaves the build's line on the title
 //   screen, with a warning in the console and a short notice on the page, read
-//   out by screen readers, until the first key or touch.
+//   out by screen readers, until the first key or touch, which says where the
+//   name is changed: in the address, or in the settings written into the page.
 // - Any error before the title screen is shown, thrown at once or later (in a
 //   promise's callback, or a promise rejected with no one to catch it), ends on
 //   the page's "non si è potuto avviare" screen instead of a blank page.
@@ -95,12 +96,18 @@ const pelixarStartUp = (() => {
         const refusal =
             reason === null
                 ? core.ccall("pelixar_author_refusal", "string", ["string"], [author])
-                : `nome dell'autore: ${reason}`;
+                : `nome della classe: ${reason}`;
         if (refusal !== "") {
             author = null;
             console.warn(`pelixar: ?${authorKey}= ${refusal}`);
-            const why = refusal.replace(/^nome dell'autore: /, "");
-            showNotice(`Il nome dell'autore dato alla pagina non si può usare (${why}): il titolo mostra quello di partenza.`);
+            const why = refusal.replace(/^nome della classe: /, "");
+            // Where the name is changed: where it came from.
+            const where = new URLSearchParams(window.location.search).has(authorKey)
+                ? "nell'indirizzo della pagina, dopo ?autore="
+                : "nelle impostazioni scritte nella pagina: la si scrive di nuovo con pelixar --pagina e --autore";
+            showNotice(
+                `Il nome della classe dato alla pagina non si può usare (${why}): il titolo mostra quello di sempre. Il nome si cambia ${where}.`,
+            );
         }
         return author;
     }

@@ -2,6 +2,20 @@
 # not root). Sourced by the scripts in this folder.
 # shellcheck shell=bash
 
+# The line that runs COMMAND as root on this computer, for a teacher to type:
+# COMMAND itself for root, through sudo where it is installed, and through
+# su -c, with root's password, where it is not (a Debian installed with a
+# root password has no sudo).
+as_root_line() {
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "$1"
+    elif command -v sudo >/dev/null; then
+        echo "sudo $1"
+    else
+        echo "su -c '$1'"
+    fi
+}
+
 ensure_packages() {
     local missing=()
     local package
@@ -19,7 +33,7 @@ ensure_packages() {
         if ! command -v sudo >/dev/null; then
             cat >&2 <<MESSAGE
 Mancano dei pacchetti e sudo non c'è: installarli come amministratore (root) con
-    su -c 'apt-get install ${missing[*]}'
+    $(as_root_line "apt-get install ${missing[*]}")
 e poi dare di nuovo questo comando.
 (Packages are missing and sudo is not installed: install them as root with the line above.)
 MESSAGE

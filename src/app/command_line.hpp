@@ -119,6 +119,21 @@ constexpr CommandOption<Settings> version_option = {"--version", "", "", "la ver
                                                         return std::nullopt;
                                                     }};
 
+// What the window's message box says when its command line is refused: the
+// refusal, then where a teacher mends it. Started from the desktop's menu, the
+// command line is the Exec= line of the menu entry, in the copy a teacher made
+// of it to give the class's name or an exercise.
+inline std::string refusal_for_the_teacher(std::string_view refusal)
+{
+    const std::string_view entry =
+        "nella copia della voce del menu che avvia Pelixar (il file pelixar.desktop in "
+        "/usr/local/share/applications o in ~/.local/share/applications), alla riga Exec=";
+    const std::string mend = refusal.starts_with(author_refusal_start)
+                                 ? "Il nome della classe si cambia dove è scritto, dopo --autore: "
+                                 : "Si corregge dove è scritto: ";
+    return "Pelixar non può partire:\n\n" + std::string(refusal) + "\n\n" + mend + std::string(entry) + ".";
+}
+
 // Applies the options of `arguments` (the program's arguments after its name)
 // to `settings`, in order; returns the line that says what is wrong.
 template <typename Settings, std::size_t Extent>

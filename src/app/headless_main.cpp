@@ -114,7 +114,7 @@ int status_of(const std::string& name, std::error_code written)
     if (!written) {
         return 0;
     }
-    report(name, written.message());
+    report(name, pelixar::reason_in_italian(written));
     return pelixar::is_machine_fault(written) ? 1 : 2;
 }
 
@@ -150,7 +150,7 @@ int write_run(const Options& options, const pelixar::ScriptedRun& run)
                    "\n" + "cursor=" + std::to_string(cursor.row) + "," + std::to_string(cursor.column) +
                    "\n" + pelixar::describe_state(run.lesson->state);
     }
-    return std::max(status, status_of("standard output", pelixar::write_all(STDOUT_FILENO, printed)));
+    return std::max(status, status_of("uscita standard", pelixar::write_all(STDOUT_FILENO, printed)));
 }
 
 int run(int argc, char** argv)
@@ -167,7 +167,7 @@ int run(int argc, char** argv)
     }
     if (const auto answer = pelixar::answer_instead_of_running(options.action, program_name, PELIXAR_VERSION,
                                                                purpose, std::span(options_table))) {
-        return status_of("standard output", pelixar::write_all(STDOUT_FILENO, *answer));
+        return status_of("uscita standard", pelixar::write_all(STDOUT_FILENO, *answer));
     }
     int status = 0;
     if (options.worksheets_file) {
@@ -205,7 +205,7 @@ int main(int argc, char** argv)
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::cerr << "pelixar-headless: out of memory\n";
+        std::cerr << "pelixar-headless: la memoria è finita\n";
         return 1;
     }
 }

@@ -234,7 +234,7 @@ int main(int argc, char** argv)
     if (const auto problem =
             pelixar::read_command_line("pelixar", std::span(options_table), arguments, options)) {
         std::cerr << "pelixar: " << *problem << "\n";
-        pelixar::tell_teacher("Pelixar non può partire:\n\n" + *problem);
+        pelixar::tell_teacher(pelixar::refusal_for_the_teacher(*problem));
         return 2;
     }
     if (const auto answer = pelixar::answer_instead_of_running(options.action, "pelixar", PELIXAR_VERSION,
@@ -283,7 +283,7 @@ int main(int argc, char** argv)
     } catch (const pelixar::ProgramEnd&) {
         return 0;
     } catch (const pelixar::WindowError& error) {
-        std::cerr << "pelixar: cannot open a window: " << error.what() << "\n";
+        std::cerr << "pelixar: non riesco ad aprire la finestra: " << error.what() << "\n";
         pelixar::tell_teacher(std::string("Pelixar non riesce ad aprire la sua finestra:\n\n") +
                               error.what());
         return 1;

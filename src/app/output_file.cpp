@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string>
 
 namespace pelixar {
 
@@ -229,6 +230,36 @@ std::optional<std::string> read_whole_file(const std::string& path)
         return std::nullopt;
     }
     return bytes;
+}
+
+std::string reason_in_italian(std::error_code error)
+{
+    struct Words {
+        int value;
+        const char* italian;
+    };
+    static constexpr std::array<Words, 13> common = {{
+        {ENOENT, "la cartella o il file non c'è"},
+        {EACCES, "manca il permesso"},
+        {EPERM, "manca il permesso"},
+        {ENOSPC, "il disco è pieno"},
+        {EDQUOT, "lo spazio concesso su questo disco è finito"},
+        {EROFS, "il disco si può solo leggere (una chiavetta protetta?)"},
+        {EISDIR, "è una cartella, non un file"},
+        {ENOTDIR, "una parte del percorso non è una cartella"},
+        {EFBIG, "il file passa il limite di grandezza"},
+        {EIO, "errore del disco"},
+        {EBADF, "non è aperto"},
+        {ENOMEM, "la memoria è finita"},
+        {ELOOP, "troppi collegamenti simbolici uno dopo l'altro"},
+    }};
+    std::string italian = "errore del sistema";
+    for (const Words& words : common) {
+        if (error.value() == words.value) {
+            italian = words.italian;
+        }
+    }
+    return italian + " (" + error.message() + ")";
 }
 
 bool is_machine_fault(std::error_code error)

@@ -26,6 +26,11 @@ std::optional<std::string> read_whole_file(const std::string& path);
 // Writes every byte to fd, going on after a short write or an interruption.
 std::error_code write_all(int fd, std::string_view bytes);
 
+// Why a file could not be read or written, for a teacher: in Italian words
+// where the failure is a common one, always followed by the system's own
+// words in parentheses, "la cartella non c'è (No such file or directory)".
+std::string reason_in_italian(std::error_code error);
+
 // A failure that the machine made (no space left, a file-size limit, an I/O
 // error) rather than one of the path the user gave.
 bool is_machine_fault(std::error_code error);

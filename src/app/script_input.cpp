@@ -1,5 +1,7 @@
 #include "app/script_input.hpp"
 
+#include "app/output_file.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,7 +17,7 @@ namespace {
 
 std::string reason(int error)
 {
-    return std::generic_category().message(error);
+    return reason_in_italian({error, std::generic_category()});
 }
 
 // Reads fd to its end through reader, unless the script fails or grows past
@@ -37,8 +39,8 @@ std::string read_into(int fd, ScriptReader& reader)
         }
         total += static_cast<std::size_t>(got);
         if (total > max_script_bytes) {
-            return "longer than " + std::to_string(max_script_bytes >> 20U) +
-                   " MiB, the most a script may hold";
+            return "più lungo di " + std::to_string(max_script_bytes >> 20U) +
+                   " MiB, il massimo per uno script";
         }
         if (!reader.add(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
             return {};
@@ -51,7 +53,7 @@ std::string read_into(int fd, ScriptReader& reader)
 ScriptInput read_script(const std::optional<std::string>& path)
 {
     ScriptInput input;
-    input.name = path ? *path : "standard input";
+    input.name = path ? *path : "ingresso standard";
     int fd = STDIN_FILENO;
     if (path) {
         fd = open(path->c_str(), O_RDONLY | O_CLOEXEC);

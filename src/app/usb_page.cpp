@@ -52,7 +52,7 @@ PageWritten write_usb_page(const std::string& program_path, const std::string& f
     }
     const std::string path = (std::filesystem::path(folder) / page_name).string();
     if (const std::error_code error = write_whole_file(path, *written)) {
-        return {{}, "non riesco a scrivere " + path + ": " + error.message()};
+        return {{}, "non riesco a scrivere " + path + ": " + reason_in_italian(error)};
     }
     return {path, {}};
 }

@@ -31,9 +31,39 @@ std::optional<char> typewriter_letter(char32_t c)
     return std::nullopt;
 }
 
+// The characters a word processor or a copied text brings most often, which
+// the screen cannot show, by the names a teacher knows them by.
+struct CharacterWords {
+    char32_t code_point;
+    const char* words;
+};
+constexpr std::array<CharacterWords, 10> named_characters = {{
+    {U'\u2013', "trattino lungo"},
+    {U'\u2014', "lineetta"},
+    {U'\u2018', "apostrofo curvo aperto"},
+    {U'\u2019', "apostrofo curvo"},
+    {U'\u201C', "virgolette curve aperte"},
+    {U'\u201D', "virgolette curve chiuse"},
+    {U'\u201E', "virgolette basse"},
+    {U'\u2026', "puntini di sospensione"},
+    {U'\u20AC', "euro"},
+    {U'\u00B4', "accento acuto"},
+}};
+
+// "euro, U+20AC", or the number alone for a character with no name here.
+std::string character_words(char32_t c)
+{
+    for (const auto& [code_point, words] : named_characters) {
+        if (c == code_point) {
+            return std::string(words) + ", " + code_point_name(c);
+        }
+    }
+    return code_point_name(c);
+}
+
 AuthorLineCheck refuse(std::string reason)
 {
-    return {std::nullopt, "nome dell'autore: " + std::move(reason)};
+    return {std::nullopt, std::string(author_refusal_start) + std::move(reason)};
 }
 
 }  // namespace
@@ -71,15 +101,14 @@ AuthorLineCheck check_author_line(std::string_view text)
                 shown += '"';
             }
             return refuse("il carattere " + std::to_string(character) + ", " + shown + " (" +
-                          code_point_name(decoded.code_point) + "), non si può scrivere sullo schermo");
+                          character_words(decoded.code_point) + "), non si può scrivere sullo schermo");
         }
         line += static_cast<char>(*byte);
     }
     if (line.size() > author_line_width) {
         return refuse("troppo lungo, " + std::to_string(line.size()) + " caratteri" +
                       (has_typewriter_capital ? " (le maiuscole accentate ne prendono due)" : "") +
-                      ": nel titolo ne stanno " + std::to_string(author_line_width) +
-                      " (colonne da 10 a 40 della riga 12)");
+                      ": nel titolo ne stanno al più " + std::to_string(author_line_width));
     }
     return {std::move(line), {}};
 }

@@ -21,6 +21,9 @@ inline constexpr int author_line_row = 12;
 inline constexpr int author_line_column = 10;
 inline constexpr std::size_t author_line_width = 31;  // columns 10 to 40
 
+// How every refusal of the rule begins: "nome della classe: troppo lungo...".
+inline constexpr std::string_view author_refusal_start = "nome della classe: ";
+
 struct AuthorLineCheck {
     std::optional<std::string> line;  // the accepted line in code page 437
     std::string refusal;              // why it was refused: one line in Italian

@@ -100,14 +100,14 @@ void ScriptReader::take(DecodedChar c, std::string_view bytes)
     ++characters_;
     if (c.malformed()) {
         fail(ScriptError::Kind::not_utf8, "(byte " + std::to_string(bytes_ + 1) + ", 0x" +
-                                              hex(static_cast<std::uint8_t>(bytes[0]), 2) + ") is not UTF-8");
+                                              hex(static_cast<std::uint8_t>(bytes[0]), 2) + ") non è UTF-8");
         return;
     }
     // Control characters map to their own bytes: a line feed is Enter, 0x08 Backspace.
     const auto byte = unicode_to_cp437(c.code_point);
     if (!byte) {
         fail(ScriptError::Kind::no_code_page_437_form,
-             "(U+" + hex(c.code_point, c.code_point > 0xFFFF ? 6 : 4) + ") has no code page 437 form");
+             "(U+" + hex(c.code_point, c.code_point > 0xFFFF ? 6 : 4) + ") non è nella code page 437");
         return;
     }
     keys_.push_back(static_cast<char>(*byte));
@@ -117,7 +117,7 @@ void ScriptReader::take(DecodedChar c, std::string_view bytes)
 void ScriptReader::fail(ScriptError::Kind kind, std::string what)
 {
     error_ = ScriptError{kind, characters_, bytes_ + 1,
-                         "character " + std::to_string(characters_) + " " + std::move(what)};
+                         "il carattere " + std::to_string(characters_) + " " + std::move(what)};
     keys_.clear();
 }
 

@@ -50,7 +50,7 @@ struct ScriptError {
     Kind kind = Kind::not_utf8;
     std::size_t position = 0;  // of the offending character, counted in characters from 1
     std::size_t byte = 0;      // where it starts, counted in bytes from 1
-    std::string message;       // "character 4 (byte 7, 0xFF) is not UTF-8"
+    std::string message;       // "il carattere 4 (byte 7, 0xFF) non è UTF-8"
 };
 struct ParsedScript {
     KeyScript keys;  // empty when there is an error

@@ -25,9 +25,6 @@ namespace pelixar {
 
 namespace {
 
-// Words a minute at speed 1: a little slower than the synthesiser's own pace,
-// for young readers.
-constexpr int speaking_rate = 150;
 // After the last samples have left SDL's queue the device still holds one
 // buffer; it is closed only once that has played.
 constexpr auto last_buffer_time = std::chrono::milliseconds(150);

@@ -40,6 +40,10 @@
 
 namespace pelixar {
 
+// Words a minute at speed 1: a little slower than the synthesiser's own pace,
+// for young readers.
+inline constexpr int speaking_rate = 150;
+
 class SdlVoice {
 public:
     // speed within speed_range.

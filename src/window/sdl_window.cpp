@@ -70,7 +70,8 @@ public:
             }
             failures += (failures.empty() ? "" : "; ") + std::string(driver) + ": " + SDL_GetError();
         }
-        throw WindowError("no display found" + (failures.empty() ? "" : " (" + failures + ")"));
+        throw WindowError("non trovo uno schermo su cui aprirla" +
+                          (failures.empty() ? "" : " (" + failures + ")"));
     }
     SdlLibrary(const SdlLibrary&) = delete;
     SdlLibrary& operator=(const SdlLibrary&) = delete;

@@ -46,27 +46,35 @@ expect() {
 }
 
 cannot_show() {
-    echo "refused: nome dell'autore: il carattere $1, \"$2\" ($3), non si può scrivere sullo schermo"
+    echo "refused: nome della classe: il carattere $1, \"$2\" ($3), non si può scrivere sullo schermo"
 }
 
 expect "CLASSE 4B" "line: CLASSE 4B"
 expect "SCUOLA PRIMARIA G. VERDI 123456" "line: SCUOLA PRIMARIA G. VERDI 123456"
 expect "SCUOLA PRIMARIA G. VERDI 1234567" \
-    "refused: nome dell'autore: troppo lungo, 32 caratteri: nel titolo ne stanno 31 (colonne da 10 a 40 della riga 12)"
+    "refused: nome della classe: troppo lungo, 32 caratteri: nel titolo ne stanno al più 31"
 expect "SCUOLA DI CITTÀ" "line: SCUOLA DI CITTA'"
 expect "PERCHÉ" "line: PERCHE'"
 expect "È L'ORA" "line: E' L'ORA"
 expect "ÌÒÙ" "line: I'O'U'"
 expect "SCUOLA PRIMARIA DI CITTÀ BASSA" "line: SCUOLA PRIMARIA DI CITTA' BASSA"
 expect "SCUOLA PRIMARIA DI CITTÀ BASSA!" \
-    "refused: nome dell'autore: troppo lungo, 32 caratteri (le maiuscole accentate ne prendono due): nel titolo ne stanno 31 (colonne da 10 a 40 della riga 12)"
+    "refused: nome della classe: troppo lungo, 32 caratteri (le maiuscole accentate ne prendono due): nel titolo ne stanno al più 31"
 expect "città è più" "line: città è più"
-expect "5 €" "$(cannot_show 3 € U+20AC)"
+expect "5 €" "$(cannot_show 3 € "euro, U+20AC")"
+# What a word processor writes in place of a dash, an apostrophe, quotes or
+# three points is named in words too.
+expect "CLASSE 4–B" "$(cannot_show 9 "–" "trattino lungo, U+2013")"
+expect "CLASSE — 4B" "$(cannot_show 8 "—" "lineetta, U+2014")"
+expect "L’ORA" "$(cannot_show 2 "’" "apostrofo curvo, U+2019")"
+expect '“4B”' "$(cannot_show 1 '“' "virgolette curve aperte, U+201C")"
+expect "4B…" "$(cannot_show 3 "…" "puntini di sospensione, U+2026")"
+expect "PERCHE´" "$(cannot_show 7 "´" "accento acuto, U+00B4")"
 expect "ÓSCAR" "$(cannot_show 1 Ó U+00D3)"
 expect "CLASSE 😀" "$(cannot_show 8 😀 U+1F600)"
 expect "ŁÓDŹ" "$(cannot_show 1 Ł U+0141)"
-expect $'A\tB' "refused: nome dell'autore: il carattere 2, un carattere di controllo (U+0009), non si può scrivere sullo schermo"
-expect $'CITT\xC0' "refused: nome dell'autore: il testo non è UTF-8 al carattere 5"
+expect $'A\tB' "refused: nome della classe: il carattere 2, un carattere di controllo (U+0009), non si può scrivere sullo schermo"
+expect $'CITT\xC0' "refused: nome della classe: il testo non è UTF-8 al carattere 5"
 
 # Every character of code page 437 but the blanks and the controls, 30 at a
 # time: the upper half as iconv knows it, then the graphic characters of the

@@ -32,8 +32,8 @@ expect() {
     [ "$stderr" = "$wanted_err" ] || fail "$name $*: standard error"$'\n'"$stderr"$'\n'"instead of"$'\n'"$wanted_err"
 }
 
-euro_refused="nome dell'autore: il carattere 3, \"€\" (U+20AC), non si può scrivere sullo schermo"
-too_long="nome dell'autore: troppo lungo, 32 caratteri: nel titolo ne stanno 31 (colonne da 10 a 40 della riga 12)"
+euro_refused="nome della classe: il carattere 3, \"€\" (euro, U+20AC), non si può scrivere sullo schermo"
+too_long="nome della classe: troppo lungo, 32 caratteri: nel titolo ne stanno al più 31"
 long_text="SCUOLA PRIMARIA G. VERDI 1234567"
 for program in "$pelixar" "$headless"; do
     name=$(basename "$program")
@@ -46,17 +46,17 @@ for program in "$pelixar" "$headless"; do
     expect "$program" 2 stderr "$name: $euro_refused" --autore "5 €"
     expect "$program" 2 stderr "$name: $euro_refused" --author "5 €"
     expect "$program" 2 stderr "$name: $too_long" --autore "$long_text"
-    expect "$program" 2 stderr "$name: nome dell'autore: il testo non è UTF-8 al carattere 5" --autore $'CITT\xC0'
+    expect "$program" 2 stderr "$name: nome della classe: il testo non è UTF-8 al carattere 5" --autore $'CITT\xC0'
     # A character that a terminal would act on or hide is named, never printed:
     # a C1 control (U+009B starts a terminal command), a mark that turns the
     # text backwards, a byte order mark; in an unknown word too.
     unseen="non si può scrivere sullo schermo"
-    expect "$program" 2 stderr "$name: nome dell'autore: il carattere 2, un carattere di controllo (U+009B), $unseen" \
+    expect "$program" 2 stderr "$name: nome della classe: il carattere 2, un carattere di controllo (U+009B), $unseen" \
         --autore $'A\xC2\x9B[2J'
     expect "$program" 2 stderr \
-        "$name: nome dell'autore: il carattere 3, un segno di direzione del testo (U+202E), $unseen" \
+        "$name: nome della classe: il carattere 3, un segno di direzione del testo (U+202E), $unseen" \
         --autore $'4B\xE2\x80\xAEX'
-    expect "$program" 2 stderr "$name: nome dell'autore: il carattere 1, un carattere invisibile (U+FEFF), $unseen" \
+    expect "$program" 2 stderr "$name: nome della classe: il carattere 1, un carattere invisibile (U+FEFF), $unseen" \
         --autore $'\xEF\xBB\xBFCLASSE'
     expect "$program" 2 stderr \
         "$name: opzione sconosciuta: --x<U+202E><U+009B><0xFF> ($name --help elenca le opzioni)" \
@@ -74,7 +74,7 @@ done
 
 # The window's own options: with no display to open, a run that got past the
 # command line says so, status 1.
-no_window="pelixar: cannot open a window:"
+no_window="pelixar: non riesco ad aprire la finestra: "
 for arguments in "--finestra" "--window" "--autore CLASSE" "--author CLASSE --window" "--esercizio 6"; do
     # shellcheck disable=SC2086 # the words of each case are split on purpose
     env -u DISPLAY -u WAYLAND_DISPLAY "$pelixar" $arguments </dev/null >"$out/stdout" 2>"$out/stderr"

@@ -7,7 +7,8 @@
 #     and every package the guide installs is one Debian has;
 #   - the copies of the desktop entry with the class name, for every user and
 #     for one, into folders that do not exist yet, pass desktop-file-validate
-#     and start the tutor with that name on the title screen;
+#     and start the tutor with that name on the title screen; the copy for a
+#     lesson on one exercise starts at that exercise;
 #   - `pelixar --pagina` writes the page with the class name inside it;
 #   - the screen picture and its conversion with ImageMagick, and, where the
 #     headless driver has --schede, the worksheets, their conversion and the
@@ -111,6 +112,31 @@ for copy in "/usr/local/share/applications" "~/.local/share/applications"; do
     title=$(eval "set -- ${exec_line#pelixar}; \"\$headless\" \"\$@\" --text" </dev/null)
     grep -q "CLASSE 4B" <<<"$(sed -n 12p <<<"$title")" || fail "the copy in $copy does not start with CLASSE 4B on row 12"
 done
+
+# --- The copy of the desktop entry for a lesson on one exercise, beside the
+# one of always: its own name in the menu, and the tutor started at the
+# exercise's demo question.
+# The guide writes "~/" and the line is looked for as it is written there.
+# shellcheck disable=SC2088
+lesson_entry="~/.local/share/applications/pelixar-angoli.desktop"
+for step in "^cp /usr/share/applications/pelixar.desktop $lesson_entry\$" "^sed -i .* $lesson_entry\$"; do
+    line=$(guide_line "$step") || continue
+    run_line "$(moved "$line")" || fail "the guide's line failed: $line (see $work/commands.log)"
+done
+entry=$(moved "$lesson_entry")
+if [ -f "$entry" ]; then
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate $lesson_entry: $report"
+    [ -z "$report" ] || fail "desktop-file-validate $lesson_entry says: $report"
+    [ "$(sed -n 's/^Name\[it\]=//p' "$entry")" = "Pelixar Geometria piana: angoli" ] ||
+        fail "the lesson's entry is named $(sed -n 's/^Name\[it\]=//p' "$entry")"
+    exec_line=$(sed -n 's/^Exec=//p' "$entry")
+    state=$(eval "set -- ${exec_line#pelixar}; \"\$headless\" \"\$@\" --text --state" </dev/null)
+    if ! grep -q "^menu_choice=5$" <<<"$state" || ! grep -q "demo           (s/n)" <<<"$state"; then
+        fail "the lesson's entry, $exec_line, does not start at the demo question of exercise 5"
+    fi
+else
+    fail "the guide's lines made no copy of the desktop entry for a lesson"
+fi
 
 # --- pelixar --pagina, with a page where an installation keeps it.
 if line=$(guide_line '^pelixar --pagina '); then

@@ -84,6 +84,8 @@ found=0
 "$work/prefix/bin/pelixar" --pagina "$work/nowhere" >/dev/null 2>"$work/err" </dev/null || found=$?
 [ "$found" -eq 1 ] || fail "--pagina into a missing folder: exit status $found, not 1"
 [ "$(wc -l <"$work/err")" -eq 1 ] || fail "--pagina into a missing folder said: $(cat "$work/err")"
+[ "$(cat "$work/err")" = "pelixar: --pagina: non riesco a scrivere $work/nowhere/pelixar.html: la cartella o il file non c'è (No such file or directory)" ] ||
+    fail "--pagina into a missing folder said: $(cat "$work/err")"
 [ ! -e "$work/nowhere" ] || fail "--pagina made the missing folder"
 
 # A program with no page beside it says so.

@@ -197,34 +197,37 @@ TEST_F(HeadlessDriver, ABadScriptRunsNothingAndSaysWhyInOneLine)
         std::string name;
         std::string reason;
     } cases[] = {
-        {"a folder", folder.string(), "/dev/null", "", folder.string(), "Is a directory"},
-        {"a folder as standard input", std::nullopt, folder.string(), "", "standard input", "Is a directory"},
-        {"standard input closed", std::nullopt, std::nullopt, "", "standard input", "Bad file descriptor"},
+        {"a folder", folder.string(), "/dev/null", "", folder.string(),
+         "è una cartella, non un file (Is a directory)"},
+        {"a folder as standard input", std::nullopt, folder.string(), "", "ingresso standard",
+         "è una cartella, non un file (Is a directory)"},
+        {"standard input closed", std::nullopt, std::nullopt, "", "ingresso standard",
+         "non è aperto (Bad file descriptor)"},
         {"a file that cannot be read", "/proc/self/mem", "/dev/null", "", "/proc/self/mem",
-         "Input/output error"},
+         "errore del disco (Input/output error)"},
         {"a missing file", (root / "missing").string(), "/dev/null", "", (root / "missing").string(),
-         "No such file or directory"},
+         "la cartella o il file non c'è (No such file or directory)"},
         {"a lone continuation byte", script.string(), "/dev/null", "abc\x80z", script.string(),
-         "character 4 (byte 4, 0x80) is not UTF-8"},
+         "il carattere 4 (byte 4, 0x80) non è UTF-8"},
         {"the byte 0xFF, after a two-byte character", std::nullopt, script.string(), "\xC3\xA8\xFFz",
-         "standard input", "character 2 (byte 3, 0xFF) is not UTF-8"},
+         "ingresso standard", "il carattere 2 (byte 3, 0xFF) non è UTF-8"},
         {"an overlong form of '/'", script.string(), "/dev/null", "ab\xC0\xAF", script.string(),
-         "character 3 (byte 3, 0xC0) is not UTF-8"},
+         "il carattere 3 (byte 3, 0xC0) non è UTF-8"},
         {"a character cut short by the end", script.string(), "/dev/null", "\n1\n\xE2\x82", script.string(),
-         "character 4 (byte 4, 0xE2) is not UTF-8"},
+         "il carattere 4 (byte 4, 0xE2) non è UTF-8"},
         {"a character code page 437 lacks", script.string(), "/dev/null", "\n1\n\xE2\x82\xAC",
-         script.string(), "character 4 (U+20AC) has no code page 437 form"},
+         script.string(), "il carattere 4 (U+20AC) non è nella code page 437"},
         // Characters a terminal would act on or hide are named by number, never printed.
         {"a C1 control", script.string(), "/dev/null", "\n\xC2\x9B[2J", script.string(),
-         "character 2 (U+009B) has no code page 437 form"},
+         "il carattere 2 (U+009B) non è nella code page 437"},
         {"a mark that turns the text backwards", script.string(), "/dev/null", "\n1\xE2\x80\xAE\n",
-         script.string(), "character 3 (U+202E) has no code page 437 form"},
+         script.string(), "il carattere 3 (U+202E) non è nella code page 437"},
         {"a byte order mark", script.string(), "/dev/null", "\xEF\xBB\xBF\n", script.string(),
-         "character 1 (U+FEFF) has no code page 437 form"},
+         "il carattere 1 (U+FEFF) non è nella code page 437"},
         {"an endless stream of random bytes", "/dev/urandom", "/dev/null", "", "/dev/urandom",
-         "character * (*) [ih]*"},
-        {"an endless stream of valid keys", std::nullopt, "/dev/zero", "", "standard input",
-         "longer than 64 MiB, the most a script may hold"},
+         "il carattere * (*) non è*"},
+        {"an endless stream of valid keys", std::nullopt, "/dev/zero", "", "ingresso standard",
+         "più lungo di 64 MiB, il massimo per uno script"},
     };
     for (const auto& c : cases) {
         write_all(script, c.script);
@@ -261,28 +264,43 @@ TEST_F(HeadlessDriver, AnOutputThatCannotBeWrittenWholeLeavesNoFileAndSaysWhy)
          std::nullopt,
          1,
          "/dev/full",
-         "No space left on device"},
+         "il disco è pieno (No space left on device)"},
         {"a full disk, the raw screen",
          {"--raw", "/dev/full"},
          std::nullopt,
          1,
          "/dev/full",
-         "No space left on device"},
-        {"no file size allowed", {"--png", picture}, 0, 1, picture, "File too large"},
+         "il disco è pieno (No space left on device)"},
+        {"no file size allowed",
+         {"--png", picture},
+         0,
+         1,
+         picture,
+         "il file passa il limite di grandezza (File too large)"},
         {"less than the picture allowed",
          {"--png", picture, "--scale", "16"},
          100,
          1,
          picture,
-         "File too large"},
-        {"less than the raw screen allowed", {"--raw", raw}, 63999, 1, raw, "File too large"},
-        {"a folder", {"--png", folder.string()}, std::nullopt, 2, folder.string(), "Is a directory"},
+         "il file passa il limite di grandezza (File too large)"},
+        {"less than the raw screen allowed",
+         {"--raw", raw},
+         63999,
+         1,
+         raw,
+         "il file passa il limite di grandezza (File too large)"},
+        {"a folder",
+         {"--png", folder.string()},
+         std::nullopt,
+         2,
+         folder.string(),
+         "è una cartella, non un file (Is a directory)"},
         {"a missing folder",
          {"--raw", (folder / "missing" / "screen.raw").string()},
          std::nullopt,
          2,
          (folder / "missing" / "screen.raw").string(),
-         "No such file or directory"},
+         "la cartella o il file non c'è (No such file or directory)"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = run({c.args, "/dev/null", c.file_size_limit, false, {}});
@@ -298,7 +316,8 @@ TEST_F(HeadlessDriver, AFailedWriteLeavesTheFileItWouldReplaceAsItWas)
     write_all(picture, "the older picture");
     const Outcome outcome = run({{"--png", picture.string()}, "/dev/null", 1000, false, {}});
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_TRUE(says(outcome.err, picture.string(), "File too large")) << outcome.err;
+    EXPECT_TRUE(says(outcome.err, picture.string(), "il file passa il limite di grandezza (File too large)"))
+        << outcome.err;
     EXPECT_EQ(read_all(picture), "the older picture");
     EXPECT_EQ(left_in_folder(), std::vector<std::string>{"screen.png"});
 }
@@ -315,7 +334,7 @@ TEST_F(HeadlessDriver, AReadOnlyFolderIsNotWrittenIn)
                         "for whom a read-only folder stops a write";
     }
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_TRUE(says(outcome.err, picture, "Permission denied")) << outcome.err;
+    EXPECT_TRUE(says(outcome.err, picture, "manca il permesso (Permission denied)")) << outcome.err;
     EXPECT_TRUE(left_in_folder().empty());
 }
 
@@ -360,7 +379,7 @@ TEST_F(HeadlessDriver, AScriptOfExactly64MiBIsTakenAndOneByteMoreIsNot)
     } cases[] = {
         {limit, 0, "status=ended\n", ""},
         {limit + 1, 2, "",
-         "pelixar-headless: " + script.string() + ": longer than 64 MiB, the most a script may hold\n"},
+         "pelixar-headless: " + script.string() + ": più lungo di 64 MiB, il massimo per uno script\n"},
     };
     for (const auto& c : cases) {
         std::string keys = "\n-\n";
@@ -478,7 +497,7 @@ TEST_F(HeadlessDriver, HostileOutputsAreWrittenWholeOrLeftAsTheyWere)
          8 * 1024,
          false,
          1,
-         "File too large",
+         "il file passa il limite di grandezza (File too large)",
          {"screen.png"},
          {"target.png"},
          std::nullopt},
@@ -491,7 +510,7 @@ TEST_F(HeadlessDriver, HostileOutputsAreWrittenWholeOrLeftAsTheyWere)
          std::nullopt,
          false,
          2,
-         "Too many levels of symbolic links",
+         "troppi collegamenti simbolici uno dopo l'altro (Too many levels of symbolic links)",
          {"screen.png"},
          {"loop.png"},
          std::nullopt},
@@ -514,7 +533,7 @@ TEST_F(HeadlessDriver, HostileOutputsAreWrittenWholeOrLeftAsTheyWere)
          std::nullopt,
          true,
          1,
-         "Input/output error",
+         "errore del disco (Input/output error)",
          {},
          {},
          std::nullopt},
@@ -524,7 +543,7 @@ TEST_F(HeadlessDriver, HostileOutputsAreWrittenWholeOrLeftAsTheyWere)
          std::nullopt,
          true,
          1,
-         "Input/output error",
+         "errore del disco (Input/output error)",
          {"screen.png"},
          {"target.png"},
          std::nullopt},
@@ -590,7 +609,8 @@ TEST_F(HeadlessDriver, AFolderRenamedDuringAFailedWriteKeepsNoTemporaryFile)
                                     fs::rename(folder, renamed);
                                 });
     EXPECT_EQ(outcome.status, 1) << outcome.err;
-    EXPECT_TRUE(says(outcome.err, (folder / "screen.png").string(), "Input/output error")) << outcome.err;
+    EXPECT_TRUE(says(outcome.err, (folder / "screen.png").string(), "errore del disco (Input/output error)"))
+        << outcome.err;
     EXPECT_EQ(names_in(renamed), std::vector<std::string>{});
     fs::create_directory(folder);
 }

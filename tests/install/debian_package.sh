@@ -42,7 +42,8 @@ make)
     }
     deb=$(package)
     # The project's version, with the git commit's date and time (UTC) and
-    # hash after it where the build is of a git checkout.
+    # hash after it where the build is of a git checkout, the time of the
+    # newest file of the sources and "src" where it is not.
     project=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
     version=$(dpkg-deb --field "$deb" Version)
     [ "$(basename "$deb")" = "pelixar_${version}_$(dpkg --print-architecture).deb" ] ||
@@ -53,7 +54,9 @@ make)
         [ "$version" = "$project+git$commit" ] || fail "the package's version is $version, not $project+git$commit"
         dpkg --compare-versions "$version" gt "$project" || fail "$version is not newer than $project"
     else
-        [ "$version" = "$project" ] || fail "the package's version is $version, not $project"
+        # Sources without git: the time of their newest file, and "src".
+        [[ $version =~ ^$project\+git[0-9]{8}\.[0-9]{6}\.src$ ]] ||
+            fail "the package's version is $version, not $project+gitDATE.TIME.src"
     fi
     ;;
 depends)

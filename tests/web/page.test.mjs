@@ -64,7 +64,7 @@ test("?autore= sets the author line as --autore does, and a refused one leaves t
     await refused.goto(harness.siteUrl + "?autore=5%20%E2%82%AC");
     await waitUntilIdle(refused);
     assert.deepEqual(warnings, [
-        "pelixar: ?autore= nome dell'autore: il carattere 3, \"€\" (U+20AC), non si può scrivere sullo schermo",
+        "pelixar: ?autore= nome della classe: il carattere 3, \"€\" (euro, U+20AC), non si può scrivere sullo schermo",
     ]);
     await assertCanvasShows(refused, "");
     await refused.close();

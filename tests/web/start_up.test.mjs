@@ -124,7 +124,7 @@ const refusedNames = [
     ["served", "a NUL", "?autore=CLASSE%004B",
         "il carattere 7, un carattere di controllo (U+0000), non si può scrivere sullo schermo"],
     ["served", "a character the screen lacks", "?autore=5%20%E2%82%AC",
-        'il carattere 3, "€" (U+20AC), non si può scrivere sullo schermo'],
+        'il carattere 3, "€" (euro, U+20AC), non si può scrivere sullo schermo'],
 ];
 
 for (const [where, name, query, why] of refusedNames) {
@@ -133,13 +133,14 @@ for (const [where, name, query, why] of refusedNames) {
         await page.goto(places[where]() + query);
         await waitUntilIdle(page);
         await assertCanvasShows(page, harness.scratch, "");
-        assert.deepEqual(ownWarnings(seen), [`pelixar: ?autore= nome dell'autore: ${why}`]);
+        assert.deepEqual(ownWarnings(seen), [`pelixar: ?autore= nome della classe: ${why}`]);
         assert.deepEqual(seen.errors, []);
         const notice = page.getByRole("alert");
         assert.equal(await notice.isVisible(), true);
         assert.equal(
             await notice.innerText(),
-            `Il nome dell'autore dato alla pagina non si può usare (${why}): il titolo mostra quello di partenza.`,
+            `Il nome della classe dato alla pagina non si può usare (${why}): il titolo mostra quello di sempre. ` +
+                "Il nome si cambia nell'indirizzo della pagina, dopo ?autore=.",
         );
         // The notice stays until a key, which goes to the program as well.
         await typeKeys(page, "\n");
@@ -148,6 +149,24 @@ for (const [where, name, query, why] of refusedNames) {
         await context.close();
     });
 }
+
+// A name refused in the settings written into the page is changed there.
+test("a name refused in the page's own settings shows a notice that says where it is changed", async () => {
+    const copy = path.join(harness.scratch, "refused.html");
+    const original = await readFile(path.join(siteDir, "pelixar.html"), "utf8");
+    await writeFile(copy, original.replace('<meta name="pelixar-settings" content="">',
+        '<meta name="pelixar-settings" content="autore=CLASSE%204%E2%80%93B">'));
+    const { context, page } = await newPage();
+    await page.goto(pathToFileURL(copy).href);
+    await waitUntilIdle(page);
+    assert.equal(
+        await page.getByRole("alert").innerText(),
+        "Il nome della classe dato alla pagina non si può usare (il carattere 9, \"–\" (trattino lungo, U+2013), " +
+            "non si può scrivere sullo schermo): il titolo mostra quello di sempre. Il nome si cambia nelle " +
+            "impostazioni scritte nella pagina: la si scrive di nuovo con pelixar --pagina e --autore.",
+    );
+    await context.close();
+});
 
 // ?esercizio=N: the first picture is that of the keys Enter, N and Enter, and
 // the live region holds only what the demo question says.

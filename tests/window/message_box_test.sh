@@ -38,5 +38,5 @@ expect_box() {
     echo "pass: pelixar $*: the box showed, and it exited $status: $(cat "$work/pelixar.err")"
 }
 
-expect_box 2 '^pelixar: nome dell.autore: il carattere 1, "€"' SDL_VIDEODRIVER=x11 -- --autore "€"
-expect_box 1 '^pelixar: cannot open a window: ' SDL_VIDEODRIVER=no_such_driver --
+expect_box 2 '^pelixar: nome della classe: il carattere 1, "€" (euro, U+20AC)' SDL_VIDEODRIVER=x11 -- --autore "€"
+expect_box 1 '^pelixar: non riesco ad aprire la finestra: ' SDL_VIDEODRIVER=no_such_driver --

@@ -15,7 +15,7 @@ env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u SDL_VIDEODRIVER \
 [ "$status" -eq 1 ] || fail "exit status $status, expected 1"
 [ "$(wc -l <"$work/pelixar.err")" -eq 1 ] ||
     fail "standard error holds $(wc -l <"$work/pelixar.err") lines, expected 1"
-grep -q '^pelixar: cannot open a window: ..*' "$work/pelixar.err" ||
+grep -q '^pelixar: non riesco ad aprire la finestra: non trovo uno schermo su cui aprirla' "$work/pelixar.err" ||
     fail "standard error does not say the window cannot open"
 [ ! -s "$work/pelixar.out" ] || fail "standard output is not empty"
 echo "pass: $(cat "$work/pelixar.err")"
