@@ -1,19 +1,23 @@
 #!/usr/bin/env python3
-"""A class's load on the class server (scripts/lib/serve_site.py), on 127.0.0.1.
+"""A class's load and attacks on the class server (pelixar-headless --servi), on 127.0.0.1.
 
-    server_load.py [SITE]
+    server_load.py --server PELIXAR_HEADLESS [SITE]
 
 Serves SITE (build-web/ as scripts/web writes it; without it, a site of the
-same files' sizes made here) and prints three figures beside their goals:
+same files' sizes made here) and prints its figures beside their goals:
 - 100 pupils' browsers loading the whole site at once, each on a connection
-  of its own, taking gzip as a browser does: how long until the last is done;
-- 1,000 idle connections that sent half a request, under an open file limit
-  of 1,024: how long a new client then waits for the page, and how much of a
-  core the server uses while they sit there;
-- a connection that sends nothing, and one that sends half a request: how
-  long the server keeps them open.
+  of its own from an address of its own, taking gzip as a browser does: how
+  long until the last is done;
+- under each attack, for a few seconds, the slowest answer a normal client
+  (from another address of the loopback) got, asking every 0.2 s: slowloris
+  (headers sent a byte at a time), a slow body, slow readers (slowhttptest
+  from Debian's slowhttptest package where it is installed, a small attacker
+  of this file's own otherwise), 200 clients that ask for the biggest file and
+  never read, and 1,000 idle connections from 100 addresses under an open
+  file limit of 1,024;
+- the server's peak memory (its resident set at its largest) over the run.
 The times are figures to read, not pass marks; the run fails only when a
-response is wrong or a client is never served.
+response is wrong or the normal client is never served.
 """
 
 import gzip
@@ -21,6 +25,7 @@ import http.client
 import os
 import random
 import resource
+import shutil
 import socket
 import statistics
 import subprocess
@@ -31,10 +36,13 @@ import time
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parents[1]
-SERVER = TOP / "scripts/lib/serve_site.py"
 COMPRESS = TOP / "web/compress_site.py"
 PUPILS = 100
 IDLE = 1000
+IDLE_ADDRESSES = 100
+NEVER_READING = 200
+ATTACK_SECONDS = 4
+NORMAL_CLIENT = "127.0.0.2"
 OPEN_FILES = 1024
 BROWSER_ENCODINGS = "gzip, deflate, br, zstd"
 
@@ -83,34 +91,48 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def start_server(folder, open_files=None):
-    port = free_port()
-
+def start_server(server, folder, open_files=None):
     def limit():
         if open_files:
             resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
 
     process = subprocess.Popen(
-        [sys.executable, SERVER, folder, str(port)], stdout=subprocess.PIPE, preexec_fn=limit, text=True
+        [server, "--servi", "--sito", folder, "--porta", str(free_port())],
+        stdout=subprocess.PIPE,
+        preexec_fn=limit,
+        text=True,
     )
-    process.stdout.readline()
-    return process, port
+    printed = ""
+    while "http://" not in printed:
+        line = process.stdout.readline()
+        if not line:
+            raise Failure("the server did not start")
+        printed += line
+    return process, int(printed.split("http://localhost:")[1].split("/")[0])
 
 
 def stop_server(process):
+    """Stops the server; its peak resident memory in KB."""
+    peak = 0
+    for line in Path(f"/proc/{process.pid}/status").read_text().splitlines():
+        if line.startswith("VmHWM:"):
+            peak = int(line.split()[1])
     process.terminate()
     process.wait(timeout=10)
+    process.stdout.close()
+    return peak
 
 
 class Failure(Exception):
     pass
 
 
-def load_site(port, files, results, start):
-    """One pupil's browser: every file in turn on one kept-open connection."""
+def load_site(port, files, results, start, pupil):
+    """One pupil's browser: every file in turn on one kept-open connection, from the
+    pupil's own address (a tablet of its own)."""
     start.wait()
     began = time.monotonic()
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30, source_address=(f"127.0.2.{1 + pupil}", 0))
     received = 0
     try:
         for path, expected in files.items():
@@ -132,7 +154,7 @@ def load_site(port, files, results, start):
 def whole_class(port, files):
     results = []
     start = threading.Barrier(PUPILS + 1)
-    pupils = [threading.Thread(target=load_site, args=(port, files, results, start)) for _ in range(PUPILS)]
+    pupils = [threading.Thread(target=load_site, args=(port, files, results, start, n)) for n in range(PUPILS)]
     for pupil in pupils:
         pupil.start()
     start.wait()
@@ -148,119 +170,162 @@ def whole_class(port, files):
     return elapsed, statistics.median(times), received
 
 
-def served_within(port, path, expected, timeout=30):
+def served_within(port, expected, timeout=30):
+    """How long a normal client waits for the page, from an address of its own."""
     began = time.monotonic()
-    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=timeout)
     try:
-        connection.request("GET", path)
-        response = connection.getresponse()
-        if response.status != 200 or response.read() != expected:
-            raise Failure(f"the new client got {response.status}")
+        with socket.create_connection(("127.0.0.1", port), timeout=timeout, source_address=(NORMAL_CLIENT, 0)) as c:
+            c.sendall(b"GET / HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n")
+            received = b""
+            while chunk := c.recv(65536):
+                received += chunk
     except OSError as error:
-        raise Failure(f"the new client was not served: {error}") from error
-    finally:
-        connection.close()
+        raise Failure(f"the normal client was not served: {error}") from error
+    if not received.startswith(b"HTTP/1.1 200 ") or not received.endswith(expected):
+        raise Failure(f"the normal client got {received[:40]!r}")
     return time.monotonic() - began
 
 
-def cpu_seconds(pid):
-    """The processor time a process has used, user and system."""
-    fields = Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+def slowest_answer_during(port, expected, seconds):
+    """The slowest of the normal client's requests, one every 0.2 s for that long."""
+    slowest = 0.0
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        slowest = max(slowest, served_within(port, expected))
+        time.sleep(0.2)
+    return slowest
 
 
-def past_idle_connections(folder, files):
-    """The slowest of five new clients after 1,000 idle connections, how many of those the server
-    closed to make room, and the share of a core it used while they sat idle; None where this
-    process may not open that many."""
-    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    if hard != resource.RLIM_INFINITY and hard < IDLE + 100:
-        return None
-    resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, IDLE + 100), hard))
-    process, port = start_server(folder, OPEN_FILES)
-    idle = []
-    try:
-        for _ in range(IDLE):
-            connection = socket.create_connection(("127.0.0.1", port), timeout=30)
-            connection.sendall(b"GET / HTTP/1.1\r\n")
-            idle.append(connection)
-        waits = [served_within(port, "/", files["/"]) for _ in range(5)]
-        # The server's processor time while they sit there: it waits, it does not spin.
-        used = cpu_seconds(process.pid)
-        time.sleep(2)
-        busy = (cpu_seconds(process.pid) - used) / 2
-        closed = 0
-        for connection in idle:
-            connection.setblocking(False)
-            try:
-                closed += connection.recv(1) == b""
-            except BlockingIOError:
-                pass
-            except OSError:
-                closed += 1
-        return max(waits), closed, busy
-    finally:
-        for connection in idle:
-            connection.close()
-        stop_server(process)
+class Attack:
+    """Connections that hold the server in one way, opened and fed on a thread of their own."""
 
+    def __init__(self, port, kind, count, addresses=1, biggest="/"):
+        self.port, self.kind, self.count, self.addresses, self.biggest = port, kind, count, addresses, biggest
+        self.stop = threading.Event()
+        self.opened = 0
+        self.thread = threading.Thread(target=self.run)
+        self.thread.start()
 
-def open_probes(port):
-    probes = []
-    for sent in (b"", b"GET / HTTP/1.1\r\n"):
-        probe = socket.create_connection(("127.0.0.1", port), timeout=30)
-        probe.sendall(sent)
-        probes.append(probe)
-    return time.monotonic(), probes
+    def open(self, n):
+        connection = socket.socket()
+        if self.kind == "never-read":
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        connection.setblocking(True)
+        connection.settimeout(5)
+        connection.bind((f"127.0.1.{1 + n % self.addresses}", 0))
+        connection.connect(("127.0.0.1", self.port))
+        first = {
+            "slowloris": b"GET / HTTP/1.1\r\nHost: a\r\n",
+            "slow-body": b"POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 1000000\r\n\r\n",
+            "never-read": f"GET {self.biggest} HTTP/1.1\r\nHost: a\r\n\r\n".encode(),
+            "idle": b"",
+        }[self.kind]
+        connection.sendall(first)
+        return connection
 
-
-def closed_after(began, probe):
-    with probe:
+    def run(self):
+        connections = []
         try:
-            if probe.recv(1) != b"":
-                raise Failure("the server answered half a request")
-        except TimeoutError as error:
-            raise Failure("an idle connection was still open after 30 s") from error
-        return time.monotonic() - began
+            while not self.stop.is_set() and len(connections) < self.count:
+                try:
+                    connections.append(self.open(len(connections)))
+                    self.opened += 1
+                except OSError:
+                    time.sleep(0.01)
+            # Each keeps to its way: a byte of header or body now and then.
+            while not self.stop.wait(0.5):
+                for connection in connections:
+                    try:
+                        if self.kind == "slowloris":
+                            connection.send(b"X-a: b\r\n")
+                        elif self.kind == "slow-body":
+                            connection.send(b"a")
+                    except OSError:
+                        pass
+        finally:
+            for connection in connections:
+                connection.close()
+
+    def end(self):
+        self.stop.set()
+        self.thread.join()
 
 
-def figure(name, measured, goal):
+def slowhttptest(port, mode):
+    """slowhttptest's own attack of that mode, where the package is installed."""
+    if shutil.which("slowhttptest") is None:
+        return None
+    options = {"slowloris": ["-H"], "slow-body": ["-B", "-s", "1000000"], "slow-read": ["-X", "-k", "2", "-n", "3", "-z", "32"]}
+    return subprocess.Popen(
+        ["slowhttptest", *options[mode], "-c", "500", "-r", "200", "-i", "1", "-l", str(ATTACK_SECONDS + 2),
+         "-u", f"http://127.0.0.1:{port}/", "-p", "3"],
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+    )
+
+
+def under_attack(port, files, kind, how_many, **where):
+    """The slowest normal answer while the attack holds its connections."""
+    tool = slowhttptest(port, kind) if kind in ("slowloris", "slow-body", "slow-read") else None
+    attack = None if tool else Attack(port, "never-read" if kind == "slow-read" else kind, how_many, **where)
+    try:
+        time.sleep(1)
+        return slowest_answer_during(port, files["/"], ATTACK_SECONDS), ("slowhttptest" if tool else "own attacker")
+    finally:
+        if tool:
+            tool.terminate()
+            tool.wait(timeout=10)
+        else:
+            attack.end()
+
+
+def figure(name, measured, goal, unit="s"):
     verdict = "met" if measured <= goal else "MISSED"
-    print(f"{name:<62} {measured:8.3f} s {goal:8.1f} s  {verdict}", flush=True)
+    print(f"{name:<66} {measured:8.3f} {unit} {goal:8.1f} {unit}  {verdict}", flush=True)
 
 
 def main():
-    if len(sys.argv) > 2:
-        sys.exit("usage: server_load.py [SITE]")
+    arguments = sys.argv[1:]
+    if len(arguments) not in (2, 3) or arguments[0] != "--server":
+        sys.exit("usage: server_load.py --server PELIXAR_HEADLESS [SITE]")
+    server = arguments[1]
     with tempfile.TemporaryDirectory(prefix="pelixar-load-") as scratch:
-        if len(sys.argv) == 2:
-            folder = Path(sys.argv[1])
+        if len(arguments) == 3:
+            folder = Path(arguments[2])
         else:
             folder = Path(scratch)
             make_site(folder)
         files = site_files(folder)
+        biggest = max(files, key=lambda path: len(files[path]))
         size = sum(len(b) for b in files.values())
         print(f"class server, {len(files)} files of {size / 1024:.0f} KB from {folder}")
-        print(f"{'figure':<62} {'measured':>10} {'goal':>10}")
+        print(f"{'figure':<66} {'measured':>10} {'goal':>10}")
+        peaks = []
         try:
-            process, port = start_server(folder)
+            process, port = start_server(server, folder)
             try:
-                probes_opened, probes = open_probes(port)
                 elapsed, median, received = whole_class(port, files)
                 figure(f"{PUPILS} browsers loading the whole site at once, the last", elapsed, 3.0)
                 print(f"    (median browser {median:.2f} s, {received / 2**20:.1f} MB sent, gzip where it helps)")
-                nothing, partial = (closed_after(probes_opened, p) for p in probes)
-                figure("a connection that sends nothing, closed after", nothing, 15.0)
-                figure("a connection with half a request, closed after", partial, 15.0)
+                for kind, name in (("slowloris", "slowloris"), ("slow-body", "a slow body"), ("slow-read", "slow readers")):
+                    slowest, by = under_attack(port, files, kind, 500, addresses=50, biggest=biggest)
+                    figure(f"a normal client's slowest answer under {name} ({by})", slowest, 1.0)
+                slowest, _ = under_attack(port, files, "never-read", NEVER_READING, biggest=biggest, addresses=20)
+                figure(f"a normal client's slowest answer past {NEVER_READING} clients that never read", slowest, 1.0)
             finally:
-                stop_server(process)
-            past = past_idle_connections(folder, files)
-            if past is None:
-                print(f"a new client after {IDLE} idle connections: not measured, the open file limit is too low")
+                peaks.append(stop_server(process))
+            soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+            if hard != resource.RLIM_INFINITY and hard < IDLE + 200:
+                print(f"{IDLE} idle connections: not measured, this process may not open that many")
             else:
-                figure(f"a new client after {IDLE} idle connections, ulimit -n {OPEN_FILES}", past[0], 1.0)
-                print(f"    ({past[1]} of the idle connections closed by the server to make room;")
-                print(f"    meanwhile the server used {100 * past[2]:.1f}% of a core)")
+                resource.setrlimit(resource.RLIMIT_NOFILE, (max(soft, IDLE + 200), hard))
+                process, port = start_server(server, folder, OPEN_FILES)
+                try:
+                    slowest, _ = under_attack(port, files, "idle", IDLE, addresses=IDLE_ADDRESSES)
+                    figure(f"a normal client's slowest answer past {IDLE} idle connections, ulimit -n {OPEN_FILES}", slowest, 1.0)
+                finally:
+                    peaks.append(stop_server(process))
+            print(f"{'peak memory of the server':<66} {max(peaks) / 1024:8.2f} MB")
         except Failure as failure:
             print(f"server_load.py: {failure}", file=sys.stderr)
             sys.exit(1)

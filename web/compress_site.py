@@ -3,7 +3,7 @@
 
     compress_site.py SITE
 
-The class server (scripts/lib/serve_site.py) sends FILE.gz to a browser that
+The class server (pelixar --servi) sends FILE.gz to a browser that
 takes gzip, and only while FILE.gz has the same modification time as FILE (and
 holds FILE's length): each one is given FILE's time, so a FILE changed since is
 sent as it is until the next build writes its FILE.gz again. Each FILE.gz is

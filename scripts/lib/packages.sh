@@ -49,23 +49,25 @@ MESSAGE
 # What building the tutor needs; the window's voice is espeak-ng's library,
 # with its Italian voice in espeak-ng-data, and keeps ALSA's own messages off
 # the terminal through libasound2-dev; the worksheets are drawn with cairo in
-# the DejaVu typeface.
+# the DejaVu typeface; the class server is libmicrohttpd, and the QR codes of
+# its addresses libqrencode.
 build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-dev libespeak-ng-dev espeak-ng-data
-    libasound2-dev libcairo2-dev fonts-dejavu-core)
+    libasound2-dev libcairo2-dev fonts-dejavu-core libmicrohttpd-dev libqrencode-dev)
 # What the tests need besides: GoogleTest, a virtual X display to type at and
 # take pictures of (with key repeat switched on by xset, and a core font for
 # SDL's message boxes, which a bare X server lacks, and xwininfo to find
 # them), the checks of the desktop entry, the AppStream metadata, the manual
 # pages and the Debian package (lintian), the static analysis, the
 # worksheets' pages read back (poppler-utils), the faults injected into the
-# driver's writes (strace), Python for the class server's tests, and the
-# screen reader that reads the page in Chromium, with its accessibility bus and
-# a session bus of its own (orca, at-spi2-core, dbus) and the Italian locale's
+# driver's writes (strace), Python for the class server's tests, zbarimg
+# (zbar-tools), which reads the QR codes of its window back, and the screen
+# reader that reads the page in Chromium, with its accessibility bus and a
+# session bus of its own (orca, at-spi2-core, dbus) and the Italian locale's
 # sources (locales).
 # shellcheck disable=SC2034 # read by the scripts that source this file
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy
-    poppler-utils strace xfonts-base x11-utils python3 orca at-spi2-core dbus locales)
+    poppler-utils strace xfonts-base x11-utils python3 zbar-tools orca at-spi2-core dbus locales)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, binaryen, whose optimiser shrinks
 # the WebAssembly once more, and python3 and zopfli, which write the one-file

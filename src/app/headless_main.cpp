@@ -5,6 +5,8 @@
 //   pelixar-headless [--keys FILE] [--png FILE] [--raw FILE] [--text] [--voce] [--state] [--scale N]
 //                    [--stampa] [--autore TEXT] [--esercizio N]
 //   pelixar-headless --schede FILE.pdf [--autore TEXT] [--esercizio N]
+//   pelixar-headless --servi [--lan] [--porta N] [--sito FOLDER] [--autore TEXT] [--esercizio N] [--voce]
+//                    [--velocita N] [--scansione] [--passo MS]
 //   pelixar-headless --help | --version
 //
 // --voce (--voice) prints each utterance the voice would read aloud, one line
@@ -14,6 +16,10 @@
 // --esercizio N (--exercise) starts the run at exercise N's demo question, as
 // the keys Enter, N and Enter would from the title (program/start_at.hpp); the
 // script's keys follow from there.
+//
+// --servi (--serve) serves the web page's site to a class's tablets until
+// Ctrl+C, printing the addresses to open (server/serve_command.hpp); the
+// options after it in the usage above go into the page every tablet gets.
 //
 // --schede (--worksheets) writes the A4 worksheets to print, with the class
 // name of --autore in each page's header, and with --esercizio only that
@@ -40,6 +46,7 @@
 #include "app/command_line.hpp"
 #include "app/output_file.hpp"
 #include "app/script_input.hpp"
+#include "app/serve_options.hpp"
 #include "program/scripted_run.hpp"
 #include "screen/png_writer.hpp"
 #include "screen/print_palette.hpp"
@@ -63,6 +70,14 @@ struct Options {
     bool printing_palette = false;
     std::optional<std::string> author_line;  // code page 437
     std::optional<int> exercise;             // --esercizio
+    // --servi and the page's settings it serves; --voce is the page's voice there.
+    bool serve = false;
+    bool lan = false;
+    int port = 8000;
+    std::optional<std::string> site;
+    double voice_speed = pelixar::usual_speed;
+    bool scanning = false;
+    int scan_step_ms = pelixar::usual_scan_step_ms;
 };
 
 using pelixar::keep_value;
@@ -94,6 +109,14 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
      keep_value<&Options::worksheets_file>},
     pelixar::author_line_option<Options>,
     pelixar::exercise_option<Options>,
+    pelixar::serve_option<Options>,
+    pelixar::lan_option<Options>,
+    pelixar::port_option<Options>,
+    pelixar::site_option<Options>,
+    pelixar::voice_speed_option<Options>,
+    {"--scansione", "--scanning", "", "con --servi, la scansione a un sensore nella pagina",
+     switch_on<&Options::scanning>},
+    pelixar::scan_step_option<Options>,
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
 };
@@ -168,6 +191,10 @@ int run(int argc, char** argv)
     if (const auto answer = pelixar::answer_instead_of_running(options.action, program_name, PELIXAR_VERSION,
                                                                purpose, std::span(options_table))) {
         return status_of("uscita standard", pelixar::write_all(STDOUT_FILENO, *answer));
+    }
+    if (options.serve) {
+        return pelixar::serve_in_terminal(pelixar::serve_request_of(options), "/proc/self/exe",
+                                          std::string(program_name));
     }
     int status = 0;
     if (options.worksheets_file) {

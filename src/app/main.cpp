@@ -2,7 +2,10 @@
 //
 //   pelixar [--autore TEXT] [--esercizio N] [--finestra] [--voce] [--velocita N] [--scansione] [--passo MS]
 //   pelixar --pagina FOLDER [--autore TEXT] [--esercizio N] [--voce] [--velocita N] [--scansione] [--passo
-//   MS] pelixar --help | --version
+//   MS] pelixar --servi [--lan] [--porta N] [--sito FOLDER] [--autore TEXT] [--esercizio N] [--voce]
+//   [--velocita N]
+//                   [--scansione] [--passo MS]
+//   pelixar --help | --version
 //
 // --esercizio N (--exercise) starts at exercise N's demo question, where Enter
 // at the title and N and Enter at the menu lead, with nothing of those two
@@ -12,6 +15,9 @@
 // --pagina (--page) starts no window: it writes the one-file web page,
 // pelixar.html, into FOLDER (a USB stick) with the other options inside it, so
 // that the page opened there with a double click starts with them.
+// --servi (--serve) serves the page to the class's tablets, with the same
+// options inside it, and shows the addresses to open with their QR codes in a
+// window (app/serve_window.hpp).
 //
 // Started from the desktop's menu, with standard error going to no terminal,
 // the program also shows in a message box why it cannot start (a refused
@@ -41,6 +47,8 @@
 #include <utility>
 
 #include "app/command_line.hpp"
+#include "app/serve_options.hpp"
+#include "app/serve_window.hpp"
 #include "app/usb_page.hpp"
 #include "lesson/lesson.hpp"
 #include "program/start_at.hpp"
@@ -102,23 +110,16 @@ struct Options {
     std::optional<int> exercise;             // --esercizio
     bool voice = false;
     double voice_speed = pelixar::usual_speed;
-    std::optional<std::string> page_folder;  // --pagina
-    bool scanning = false;                   // --scansione, in the window or inside the page
-    int scan_step_ms = 1200;                 // --passo
+    std::optional<std::string> page_folder;          // --pagina
+    bool scanning = false;                           // --scansione, in the window or inside the page
+    int scan_step_ms = pelixar::usual_scan_step_ms;  // --passo
+    bool serve = false;                              // --servi
+    bool lan = false;
+    int port = 8000;
+    std::optional<std::string> site;
 };
 
 using pelixar::Refusal;
-
-// --velocita: a factor of the voice's pace, with a point or a comma.
-Refusal set_voice_speed(Options& options, std::string_view value)
-{
-    const std::optional<double> speed = pelixar::voice_speed_in(value);
-    if (!speed) {
-        return "--velocita vuole un numero da 0.5 a 1.5";
-    }
-    options.voice_speed = *speed;
-    return std::nullopt;
-}
 
 // Each option in the order --help lists it.
 constexpr pelixar::CommandOption<Options> options_table[] = {
@@ -131,22 +132,18 @@ constexpr pelixar::CommandOption<Options> options_table[] = {
      }},
     {"--voce", "--voice", "", "con la voce, che legge le domande (F2 la accende e la spegne)",
      pelixar::switch_on<&Options::voice>},
-    {"--velocita", "--speed", "N", "la velocità della voce, da 0.5 a 1.5 (di solito 1)", set_voice_speed},
+    pelixar::voice_speed_option<Options>,
     {"--pagina", "--page", "CARTELLA",
      "scrive nella CARTELLA (una chiavetta USB) la pagina pelixar.html con le altre opzioni, senza finestra",
      pelixar::keep_value<&Options::page_folder>},
     {"--scansione", "--scanning", "",
      "con la scansione a un sensore: Spazio, Invio o un clic scelgono (anche nella pagina di --pagina)",
      pelixar::switch_on<&Options::scanning>},
-    {"--passo", "--step", "MS", "il passo della scansione, in millisecondi (da 300 a 20000; 1200)",
-     [](Options& options, std::string_view value) -> Refusal {
-         const std::optional<pelixar::InputTime> ms = pelixar::scan_step_in(value);
-         if (!ms) {
-             return "--passo vuole un numero intero di millisecondi da 300 a 20000";
-         }
-         options.scan_step_ms = static_cast<int>(*ms);
-         return std::nullopt;
-     }},
+    pelixar::scan_step_option<Options>,
+    pelixar::serve_option<Options>,
+    pelixar::lan_option<Options>,
+    pelixar::port_option<Options>,
+    pelixar::site_option<Options>,
     pelixar::help_option<Options>,
     pelixar::version_option<Options>,
 };
@@ -200,23 +197,8 @@ private:
 // --pagina: the page with the settings, or why it could not be written.
 int write_page(const Options& options)
 {
-    pelixar::PageSettings settings;
-    if (options.author_line) {
-        // The line as ?autore= takes it: the rule gives the same line again.
-        settings.author_text = pelixar::cp437_to_utf8(*options.author_line);
-    }
-    settings.exercise = options.exercise;
-    settings.voice = options.voice;
-    settings.scanning = options.scanning;
-    // The page takes the same defaults, so only a chosen step or speed is written.
-    if (options.scan_step_ms != Options{}.scan_step_ms) {
-        settings.scan_step_ms = options.scan_step_ms;
-    }
-    if (options.voice_speed != Options{}.voice_speed) {
-        settings.voice_speed = options.voice_speed;
-    }
     const pelixar::PageWritten written =
-        pelixar::write_usb_page("/proc/self/exe", *options.page_folder, settings);
+        pelixar::write_usb_page("/proc/self/exe", *options.page_folder, pelixar::page_settings_of(options));
     if (!written.problem.empty()) {
         std::cerr << "pelixar: --pagina: " << written.problem << "\n";
         return 1;
@@ -244,6 +226,9 @@ int main(int argc, char** argv)
     }
     if (options.page_folder) {
         return write_page(options);
+    }
+    if (options.serve) {
+        return pelixar::serve_for_the_class(pelixar::serve_request_of(options), "/proc/self/exe");
     }
     try {
         FrameReports* reports = nullptr;

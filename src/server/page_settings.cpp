@@ -15,23 +15,6 @@ bool is_unreserved(unsigned char c)
            c == '.' || c == '_' || c == '~';
 }
 
-std::string percent_encoded(std::string_view text)
-{
-    static constexpr char digits[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (is_unreserved(byte)) {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += digits[byte >> 4];
-            encoded += digits[byte & 0x0F];
-        }
-    }
-    return encoded;
-}
-
 std::string html_escaped(std::string_view text)
 {
     std::string escaped;
@@ -57,6 +40,23 @@ std::string html_escaped(std::string_view text)
 }
 
 }  // namespace
+
+std::string percent_encoded(std::string_view text, std::string_view also_kept)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (is_unreserved(byte) || also_kept.find(c) != std::string_view::npos) {
+            encoded += c;
+        } else {
+            encoded += '%';
+            encoded += digits[byte >> 4];
+            encoded += digits[byte & 0x0F];
+        }
+    }
+    return encoded;
+}
 
 std::string settings_query(const PageSettings& settings)
 {

@@ -22,6 +22,10 @@ struct PageSettings {
     std::optional<double> voice_speed;  // ?velocita=, where not the page's own
 };
 
+// The text with every byte but letters, digits, -._~ and those of also_kept
+// percent-encoded ("%20" for a blank).
+std::string percent_encoded(std::string_view text, std::string_view also_kept = {});
+
 // "autore=CLASSE%204B&voce=1": every byte but letters, digits and -._~
 // percent-encoded, the keys in a fixed order.
 std::string settings_query(const PageSettings& settings);

@@ -8,6 +8,10 @@
 #   debian_package.sh BUILD OUT PREFIX title   its pelixar, unpacked, shows the title screen under Xvfb
 #   debian_package.sh BUILD OUT PREFIX purge   dpkg installs it into a root of its own and purges it,
 #                                              leaving nothing behind
+#   debian_package.sh BUILD OUT PREFIX serve   its pelixar-headless --servi, unpacked, serves the page
+#                                              (the installed site where it holds one) with the settings
+#   debian_package.sh BUILD OUT PREFIX qr      its pelixar --servi shows under Xvfb a QR code that reads
+#                                              back as the address it prints
 set -euo pipefail
 build=$1
 out=$2
@@ -22,6 +26,58 @@ maintainer="$DEBFULLNAME <$DEBEMAIL>"
 fail() {
     echo "FAIL: $*" >&2
     exit 1
+}
+
+# A virtual display of that size, DISPLAY set to it, its server display_server.
+# The server picks a free display itself and writes its number when ready, so
+# tests that run at the same time cannot take the same one.
+start_display() {
+    rm -f "$out/display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "$1x24" 3>"$out/display" 2>"$out/xvfb.log" &
+    display_server=$!
+    for _ in $(seq 100); do
+        [ -s "$out/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$out/display" ] || fail "Xvfb did not start; see $out/xvfb.log"
+    DISPLAY=:$(cat "$out/display")
+    export DISPLAY
+}
+
+# The package unpacked into OUT/unpacked.
+unpack() {
+    root=$out/unpacked
+    rm -rf "$root"
+    dpkg-deb --extract "$1" "$root"
+}
+
+# The installed site where the package holds one; otherwise a small site of
+# the test's own, with the place for the page's settings.
+site_to_serve() {
+    if [ -f "$root/usr/share/pelixar/sito/index.html" ]; then
+        return 0
+    fi
+    site=$out/site
+    rm -rf "$site"
+    mkdir -p "$site"
+    printf '%s\n' '<!doctype html>' '<meta name="pelixar-settings" content="">' '<title>Pelixar</title>' >"$site/index.html"
+    site_option=(--sito "$site")
+}
+
+# Starts a program of the package that serves and prints its address, into
+# the variables server (its process) and address.
+start_serving() {
+    local printed=$out/served.txt
+    rm -f "$printed"
+    "$@" >"$printed" 2>"$out/server.log" &
+    server=$!
+    for _ in $(seq 100); do
+        address=$(grep -o 'http://localhost:[0-9]*/' "$printed" | head -n 1 || true)
+        [ -n "$address" ] && return 0
+        sleep 0.1
+    done
+    cat "$out/server.log" >&2
+    fail "$1 printed no address to open"
 }
 
 package() {
@@ -63,7 +119,8 @@ depends)
     deb=$(package)
     depends=$(dpkg-deb --field "$deb" Depends)
     echo "Depends: $depends"
-    for library in libc6 libstdc++6 libgcc-s1 libsdl2-2.0-0 zlib1g libespeak-ng1 espeak-ng-data; do
+    for library in libc6 libstdc++6 libgcc-s1 libsdl2-2.0-0 zlib1g libespeak-ng1 espeak-ng-data libmicrohttpd12 \
+        libqrencode4; do
         sed 's/([^)]*)//g; s/[,|]/\n/g' <<<"$depends" | tr -d ' ' | grep -qxF "$library" ||
             fail "Depends does not name $library"
     done
@@ -98,23 +155,11 @@ files)
     ;;
 title)
     deb=$(package)
-    root=$out/unpacked
-    rm -rf "$root"
-    dpkg-deb --extract "$deb" "$root"
+    unpack "$deb"
     shot=$out/title.png
-    rm -f "$shot" "$out/display"
-    # The server picks a free display itself and writes its number when ready,
-    # so tests that run at the same time cannot take the same one.
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3>"$out/display" 2>"$out/xvfb.log" &
-    server=$!
-    trap 'kill "${tutor:-}" "$server" 2>/dev/null || true' EXIT
-    for _ in $(seq 100); do
-        [ -s "$out/display" ] && break
-        sleep 0.1
-    done
-    [ -s "$out/display" ] || fail "Xvfb did not start; see $out/xvfb.log"
-    DISPLAY=:$(cat "$out/display")
-    export DISPLAY
+    rm -f "$shot"
+    start_display 800x600
+    trap 'kill "${tutor:-}" "$display_server" 2>/dev/null || true' EXIT
     "$root/usr/bin/pelixar" </dev/null 2>"$out/pelixar.log" &
     tutor=$!
     # The window fills the 800 x 600 screen, each surface pixel 2.5 x 3 screen
@@ -161,6 +206,53 @@ purge)
     if dpkg "--root=$root" --status pelixar >/dev/null 2>&1; then
         fail "dpkg still knows the package after purging it"
     fi
+    ;;
+serve)
+    unpack "$(package)"
+    site_option=()
+    site_to_serve
+    trap 'kill "${server:-}" 2>/dev/null || true' EXIT
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    start_serving "$root/usr/bin/pelixar-headless" --servi --porta "$port" "${site_option[@]}" --autore "CLASSE 4B" --voce
+    page=$(python3 -c 'import sys, urllib.request; print(urllib.request.urlopen(sys.argv[1]).read().decode())' "$address")
+    grep -qF '<meta name="pelixar-settings" content="autore=CLASSE%204B&amp;voce=1">' <<<"$page" ||
+        fail "the page served from $address holds no settings"
+    # The installed site in a tablet's viewport: the title screen's magenta
+    # and cyan boxes show, drawn by the page's own WebAssembly.
+    if [ ${#site_option[@]} -eq 0 ] && command -v chromium >/dev/null; then
+        shot=$out/tablet.png
+        rm -f "$shot"
+        timeout 60 chromium --headless=new --no-sandbox --disable-gpu --window-size=800,1280 \
+            --virtual-time-budget=5000 --screenshot="$shot" "$address" >/dev/null 2>&1 || true
+        colours=$(convert "$shot" -format %c histogram:info:- 2>/dev/null || true)
+        for colour in '#FF55FF' '#55FFFF'; do
+            grep -q "$colour" <<<"$colours" ||
+                fail "the page served from the package shows no title screen ($colour) in a tablet's viewport; see $shot"
+        done
+    fi
+    kill "$server"
+    wait "$server" || fail "the server did not end cleanly at SIGTERM"
+    ;;
+qr)
+    unpack "$(package)"
+    site_option=()
+    site_to_serve
+    shot=$out/qr.png
+    rm -f "$shot"
+    start_display 1280x1024
+    trap 'kill "${server:-}" "$display_server" 2>/dev/null || true' EXIT
+    start_serving "$root/usr/bin/pelixar" --servi "${site_option[@]}"
+    read_back=""
+    for _ in $(seq 50); do
+        sleep 0.2
+        if import -window root "$shot" 2>/dev/null; then
+            read_back=$(zbarimg --quiet --raw "$shot" 2>/dev/null || true)
+            [ -n "$read_back" ] && break
+        fi
+    done
+    [ "$read_back" = "$address" ] || fail "the window's QR code reads '$read_back', not $address; see $shot"
+    kill "$server"
+    wait "$server" || fail "pelixar --servi did not end cleanly at SIGTERM"
     ;;
 *)
     fail "unknown check $check"

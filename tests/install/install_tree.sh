@@ -15,6 +15,7 @@ check=$3
 # Every file of an installation, and nothing else.
 expected_files="bin/pelixar
 bin/pelixar-headless
+share/applications/pelixar-servi.desktop
 share/applications/pelixar.desktop
 share/doc/pelixar/accessibilita.md
 share/doc/pelixar/changelog.gz
@@ -30,7 +31,9 @@ share/metainfo/invalid.pelixar.pelixar.metainfo.xml"
 # A build with the web page installs it too, and tells lintian that it is
 # not documentation.
 if grep -qx 'PELIXAR_PAGE:BOOL=ON' "$build/CMakeCache.txt"; then
-    expected_files=$(LC_ALL=C sort <<<"$expected_files"$'\n'"share/lintian/overrides/pelixar"$'\n'"share/pelixar/pelixar.html")
+    site=$(sed -n 's/^PELIXAR_SITE_DIR:PATH=//p' "$build/CMakeCache.txt")
+    site_files=$(cd "$site" && find . -type f | sed 's|^\./|share/pelixar/sito/|')
+    expected_files=$(LC_ALL=C sort <<<"$expected_files"$'\n'"share/lintian/overrides/pelixar"$'\n'"share/pelixar/pelixar.html"$'\n'"$site_files")
 fi
 
 fail() {
@@ -71,6 +74,12 @@ desktop)
     grep -qx 'Exec=pelixar' "$entry" || fail "the desktop entry does not start pelixar"
     grep -qx 'Icon=pelixar' "$entry" || fail "the desktop entry does not show the pelixar icon"
     grep -qx 'Categories=Education;Math;' "$entry" || fail "the desktop entry is not in Education and Math"
+    # The entry that serves the page to the class's tablets.
+    tablets=$prefix/share/applications/pelixar-servi.desktop
+    report=$(desktop-file-validate "$tablets" 2>&1) || fail "desktop-file-validate: $report"
+    [ -z "$report" ] || fail "desktop-file-validate: $report"
+    grep -qx 'Name\[it\]=Pelixar per i tablet della classe' "$tablets" || fail "the tablets' entry is not named for them"
+    grep -qx 'Exec=pelixar --servi --lan' "$tablets" || fail "the tablets' entry does not start pelixar --servi --lan"
     # The guide's copy of the entry for a class, made with its very command,
     # is valid too.
     copy=$(mktemp -d)/pelixar.desktop

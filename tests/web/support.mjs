@@ -53,8 +53,6 @@ function onPath(name) {
     return null;
 }
 
-const classServer = path.join(root, "scripts/lib/serve_site.py");
-
 function freePort() {
     return new Promise((resolve, reject) => {
         const probe = createServer();
@@ -66,37 +64,41 @@ function freePort() {
     });
 }
 
-// The folder served by the class server (scripts/lib/serve_site.py), as
-// scripts/web --serve serves it, on a free port of 127.0.0.1: an object with
-// address().port and close(callback).
+// The folder served by the class server (pelixar-headless --servi), as
+// scripts/web --serve serves it, on a free port of 127.0.0.1 (or the next
+// free one, which it prints): an object with address().port and
+// close(callback).
 export async function serve(folder) {
-    for (let attempt = 0; ; attempt++) {
-        const port = await freePort();
-        const server = spawn("python3", [classServer, folder, String(port)], { stdio: ["ignore", "pipe", "pipe"] });
-        let errors = "";
-        server.stderr.on("data", (data) => {
-            errors += data;
+    const server = spawn(headlessDriver, ["--servi", "--sito", folder, "--porta", String(await freePort())], {
+        stdio: ["ignore", "pipe", "pipe"],
+    });
+    let errors = "";
+    server.stderr.on("data", (data) => {
+        errors += data;
+    });
+    let printed = "";
+    const port = await new Promise((resolve) => {
+        server.stdout.on("data", (data) => {
+            printed += data;
+            const found = /http:\/\/localhost:(\d+)\//.exec(printed);
+            if (found) {
+                resolve(Number(found[1]));
+            }
         });
-        const started = await new Promise((resolve) => {
-            server.stdout.once("data", () => resolve(true));
-            server.once("exit", () => resolve(false));
-        });
-        if (started) {
-            const exited = new Promise((resolve) => server.once("exit", resolve));
-            return {
-                address: () => ({ port }),
-                close(done) {
-                    server.kill("SIGTERM");
-                    exited.then(() => {
-                        assert.ok(!errors.includes("Traceback"), errors);
-                        done();
-                    });
-                },
-            };
-        }
-        // Another program took the port meanwhile: another one.
-        assert.ok(attempt < 5, `the class server did not start: ${errors}`);
-    }
+        server.once("exit", () => resolve(null));
+    });
+    assert.ok(port, `the class server did not start: ${errors}`);
+    const exited = new Promise((resolve) => server.once("exit", resolve));
+    return {
+        address: () => ({ port }),
+        close(done) {
+            server.kill("SIGTERM");
+            exited.then((status) => {
+                assert.equal(status, 0, errors);
+                done();
+            });
+        },
+    };
 }
 
 // The served site, a temporary folder and headless Chromium, for one test file.

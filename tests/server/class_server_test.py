@@ -1,8 +1,16 @@
 #!/usr/bin/env python3
-"""The class server (scripts/lib/serve_site.py) on 127.0.0.1, as a browser and as an
+"""The class server (pelixar-headless --servi) on 127.0.0.1, as a browser and as an
 attacker on the school network would use it, over a small site of its own with
-the .gz files of the build's own step (web/compress_site.py)."""
+the .gz files of the build's own step (web/compress_site.py).
 
+    class_server_test.py PELIXAR_HEADLESS [unittest options]
+
+Where the library beneath the server reads a request otherwise than the rules
+of HTTP alone would, the table says which answer it gives: its own 400 or 505
+(without the page's headers) for a request line or a field it cannot parse,
+and a plain close for bytes that are no request line at all."""
+
+import email.utils
 import gzip
 import os
 import resource
@@ -17,15 +25,20 @@ import unittest
 from pathlib import Path
 
 TOP = Path(__file__).resolve().parents[2]
-SERVER = TOP / "scripts/lib/serve_site.py"
+SERVER = Path(sys.argv.pop(1)).resolve() if len(sys.argv) > 1 else TOP / "build/src/app/pelixar-headless"
 COMPRESS = TOP / "web/compress_site.py"
 POLICY = (
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'; img-src 'self' data:; "
     "connect-src 'self'; manifest-src 'self'; worker-src 'self'; object-src 'none'; base-uri 'none'; "
     "form-action 'none'; frame-ancestors 'none'"
 )
+# The idle timeout the server is started with, shorter than its own.
+IDLE_SECONDS = 2
 PAGE_JS = b"// the page's script\n" + b"pelixarPage.draw(320, 200);\n" * 400
-INDEX = b"<!doctype html>\n<title>Pelixar</title>\n" + b"<p>Caricamento</p>\n" * 50
+INDEX = (
+    b'<!doctype html>\n<meta name="pelixar-settings" content="">\n<title>Pelixar</title>\n'
+    + b"<p>Caricamento</p>\n" * 50
+)
 
 
 def free_port():
@@ -64,44 +77,65 @@ def read_reply(stream, head_only=False):
     return Reply(status, headers, body)
 
 
-def exchange(port, raw, head_only=False, timeout=10):
+def connect(port, source="127.0.0.1", timeout=10):
+    """A connection from one of the loopback's addresses, as from one tablet or another."""
+    return socket.create_connection(("127.0.0.1", port), timeout=timeout, source_address=(source, 0))
+
+
+def exchange(port, raw, head_only=False, timeout=10, source="127.0.0.1"):
     """Sends raw bytes on a new connection and reads one response."""
-    with socket.create_connection(("127.0.0.1", port), timeout=timeout) as connection:
+    with connect(port, source, timeout) as connection:
         connection.sendall(raw)
         with connection.makefile("rb") as stream:
             return read_reply(stream, head_only)
 
 
-def get(port, path, *headers, method="GET"):
+def get(port, path, *headers, method="GET", source="127.0.0.1"):
     lines = [f"{method} {path} HTTP/1.1", f"Host: 127.0.0.1:{port}", *headers, "Connection: close", "", ""]
-    return exchange(port, "\r\n".join(lines).encode("latin-1"), head_only=method == "HEAD")
+    return exchange(port, "\r\n".join(lines).encode("latin-1"), head_only=method == "HEAD", source=source)
+
+
+def serve(folder, port, *options, open_files=None, idle_seconds=None):
+    """The server started over a folder; it prints the address it serves."""
+
+    def limit():
+        if open_files:
+            resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
+
+    environment = dict(os.environ)
+    if idle_seconds:
+        environment["PELIXAR_SERVER_IDLE_SECONDS"] = str(idle_seconds)
+    return subprocess.Popen(
+        [SERVER, "--servi", "--sito", folder, "--porta", str(port), *options],
+        stdout=subprocess.PIPE,
+        stderr=subprocess.PIPE,
+        preexec_fn=limit,
+        env=environment,
+        text=True,
+    )
 
 
 class ServedSite:
     """The server running over a folder, on a free port, until stopped."""
 
-    def __init__(self, folder, open_files=None):
-        self.port = free_port()
-
-        def limit():
-            if open_files:
-                resource.setrlimit(resource.RLIMIT_NOFILE, (open_files, open_files))
-
-        self.process = subprocess.Popen(
-            [sys.executable, SERVER, folder, str(self.port)],
-            stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE,
-            preexec_fn=limit,
-        )
-        self.first_line = self.process.stdout.readline().decode("utf-8")
+    def __init__(self, folder, *options, open_files=None, idle_seconds=None):
+        self.process = serve(folder, free_port(), *options, open_files=open_files, idle_seconds=idle_seconds)
+        self.printed = ""
+        while "http://" not in self.printed:
+            line = self.process.stdout.readline()
+            if not line:
+                raise AssertionError("the server ended: " + self.process.stderr.read())
+            self.printed += line
+        self.port = int(self.printed.split("http://localhost:")[1].split("/")[0])
 
     def stop(self):
         self.process.terminate()
         _, errors = self.process.communicate(timeout=10)
-        return errors.decode("utf-8")
+        assert self.process.returncode == 0, (self.process.returncode, errors)
+        return errors
 
 
-def write_site(folder, outside):
+def write_site(folder, outside, sibling):
     (folder / "index.html").write_bytes(INDEX)
     (folder / "page.js").write_bytes(PAGE_JS)
     (folder / "pelixar.css").write_bytes(b"body { background: #0000aa; }\n" * 40)
@@ -113,10 +147,16 @@ def write_site(folder, outside):
     (folder / "senza-indice").mkdir()
     (folder / "senza-indice/nota.txt").write_bytes(b"nota")
     (outside / "segreto.txt").write_bytes(b"segreto")
-    (outside / "segreto.js.gz").write_bytes(gzip.compress(b"segreto"))
+    # Made from bytes of the length of the file it is linked beside, so that
+    # only the rule on links keeps it out.
+    (outside / "segreto.js.gz").write_bytes(gzip.compress(b"segreto".ljust(len(PAGE_JS))))
     (folder / "fuori").symlink_to(outside)
     (folder / "segreto.txt").symlink_to(outside / "segreto.txt")
     (folder / "dentro.js").symlink_to("page.js")
+    # A folder beside the site whose name starts with the site's.
+    (sibling / "vecchio.js").write_bytes(b"segreto del sito vecchio")
+    (folder / "archivio").symlink_to(f"../{sibling.name}")
+    (folder / "archivio.js").symlink_to(f"../{sibling.name}/vecchio.js")
     os.mkfifo(folder / "coda.js")
     subprocess.run([sys.executable, COMPRESS, folder], check=True)
     # A .gz left from an older file, one with the file's time but made from
@@ -130,6 +170,11 @@ def write_site(folder, outside):
     (folder / "stesso-tempo.js.gz").write_bytes(gzip.compress(PAGE_JS[:-1]))
     stamp = (folder / "stesso-tempo.js").stat().st_mtime_ns
     os.utime(folder / "stesso-tempo.js.gz", ns=(stamp, stamp))
+    # Made from the file itself, of its length, but older than it.
+    (folder / "stantio.js").write_bytes(PAGE_JS)
+    (folder / "stantio.js.gz").write_bytes(gzip.compress(PAGE_JS))
+    older = (folder / "stantio.js").stat().st_mtime_ns - 10**9
+    os.utime(folder / "stantio.js.gz", ns=(older, older))
     (folder / "collegato.js").write_bytes(PAGE_JS)
     (folder / "collegato.js.gz").symlink_to(outside / "segreto.js.gz")
     stamp = (folder / "collegato.js").stat().st_mtime_ns
@@ -141,12 +186,13 @@ class ClassServerTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.scratch = Path(tempfile.mkdtemp(prefix="pelixar-server-"))
-        cls.site = cls.scratch / "site"
+        cls.site = cls.scratch / "sito"
         outside = cls.scratch / "outside"
-        cls.site.mkdir()
-        outside.mkdir()
-        write_site(cls.site, outside)
-        cls.served = ServedSite(cls.site)
+        sibling = cls.scratch / "sito-vecchio"
+        for folder in (cls.site, outside, sibling):
+            folder.mkdir()
+        write_site(cls.site, outside, sibling)
+        cls.served = ServedSite(cls.site, idle_seconds=IDLE_SECONDS)
         cls.port = cls.served.port
 
     @classmethod
@@ -157,19 +203,25 @@ class ClassServerTest(unittest.TestCase):
         assert "Traceback" not in errors, errors
 
     def check_replies(self, cases):
-        """Each raw request gets its status, with the safety headers; after a request that could
-        not be read the connection is closed."""
-        for name, raw, status in cases:
+        """Each raw request gets its status, with the safety headers where the server answers it
+        (not where the library beneath it refuses what it cannot parse); after a request that could
+        not be read the connection is closed. A status of None: no response, the connection closed."""
+        for name, raw, status, *by_library in cases:
             with self.subTest(name):
                 reply = exchange(self.port, raw)
+                if status is None:
+                    self.assertIsNone(reply, "not a request, and answered")
+                    continue
                 self.assertIsNotNone(reply, "the connection was dropped without a response")
                 self.assertEqual(reply.status, status)
+                if status >= 400 and status != 404:
+                    self.assertEqual(reply.header("Connection"), "close")
+                if by_library:
+                    continue
                 self.assertEqual(reply.header("X-Content-Type-Options"), "nosniff")
                 self.assertEqual(reply.header("Content-Security-Policy"), POLICY)
                 self.assertEqual(reply.header("Server"), "Pelixar")
                 self.assertEqual(reply.header("Cache-Control"), "no-cache")
-                if status >= 400 and status != 404:
-                    self.assertEqual(reply.header("Connection"), "close")
 
     def test_only_the_regular_files_inside_the_site_are_served(self):
         gz = "Accept-Encoding: gzip"
@@ -179,7 +231,10 @@ class ClassServerTest(unittest.TestCase):
             ("the page gzipped", "/", [gz], 200, INDEX),
             ("a file", "/page.js", [], 200, PAGE_JS),
             ("a file gzipped", "/page.js", [gz], 200, PAGE_JS),
-            ("a link to a file inside", "/dentro.js", [gz], 200, PAGE_JS),
+            # No part of a path may be a link, not even one that stays inside.
+            ("a link to a file inside", "/dentro.js", [gz], 404, None),
+            ("a link to a folder beside, named as the site", "/archivio/vecchio.js", [], 404, None),
+            ("a link to a file beside, named as the site", "/archivio.js", [], 404, None),
             ("a folder with its index", "/sezione/", [], 200, b"<p>sezione</p>"),
             ("a folder's name without the slash", "/sezione", [], 301, None),
             ("a link to a folder outside, listed", "/fuori/", [], 404, None),
@@ -203,6 +258,7 @@ class ClassServerTest(unittest.TestCase):
             ("a path of many folders", "/a" * 5000, [], 404, None),
             ("a .gz older than its file", "/vecchio.js", [gz], 200, PAGE_JS),
             ("a .gz with the time but not the length", "/stesso-tempo.js", [gz], 200, PAGE_JS),
+            ("a .gz with the length but older", "/stantio.js", [gz], 200, PAGE_JS),
             ("a .gz that links out of the site", "/collegato.js", [gz], 200, PAGE_JS),
             ("a .gz asked for itself", "/page.js.gz", [], 200, gzip.compress(PAGE_JS, 9, mtime=0)),
             ("a query", "/page.js?v=2", [gz], 200, PAGE_JS),
@@ -216,9 +272,10 @@ class ClassServerTest(unittest.TestCase):
                     self.assertEqual(reply.content(), body)
                 if status == 404:
                     self.assertNotIn(b"segreto", reply.body)
+                    self.assertNotIn(b"segreto", reply.content())
                     self.assertNotIn(b"nota.txt", reply.body)
         self.assertEqual(get(self.port, "/sezione?a=1").header("Location"), "/sezione/?a=1")
-        for path in ("/vecchio.js", "/stesso-tempo.js", "/collegato.js"):
+        for path in ("/vecchio.js", "/stesso-tempo.js", "/stantio.js", "/collegato.js"):
             self.assertEqual(get(self.port, path, gz).header("Content-Encoding"), None, path)
         self.assertEqual(get(self.port, "/page.js", gz).header("Content-Encoding"), "gzip")
 
@@ -228,6 +285,8 @@ class ClassServerTest(unittest.TestCase):
         def open_now():
             return len(list(descriptors.iterdir()))
 
+        # The connections of the tests before have ended by now.
+        time.sleep(IDLE_SECONDS + 0.5)
         before = open_now()
         paths = ["/", "/sezione", "/sezione/", "/senza-indice", "/page.js", "/page.js/", "/fuori/", "/coda.js", "/vecchio.js"]
         for _ in range(20):
@@ -288,6 +347,8 @@ class ClassServerTest(unittest.TestCase):
             ("plain, the date", [f"If-Modified-Since: {plain.header('Last-Modified')}"], 304),
             ("gzip, the date", ["Accept-Encoding: gzip", f"If-Modified-Since: {packed.header('Last-Modified')}"], 304),
             ("plain, another tag", ['If-None-Match: "x"'], 200),
+            # A date after the server's clock says nothing about the browser's copy.
+            ("plain, a date in the future", [f"If-Modified-Since: {email.utils.formatdate(time.time() + 86400, usegmt=True)}"], 200),
             ("gzip, the plain file's tag", ["Accept-Encoding: gzip", f"If-None-Match: {plain.header('ETag')}"], 200),
             ("plain, an older date", ["If-Modified-Since: Mon, 01 Jan 2001 00:00:00 GMT"], 200),
             ("gzip, an older date", ["Accept-Encoding: gzip", "If-Modified-Since: Mon, 01 Jan 2001 00:00:00 GMT"], 200),
@@ -335,12 +396,14 @@ class ClassServerTest(unittest.TestCase):
 
     def test_a_bad_request_gets_400_and_the_server_keeps_serving(self):
         long_field = b"X-Long: " + b"a" * 20000 + b"\r\n"
+        library = "the library's own answer"
         cases = [
-            ("not HTTP", b"HELLO\r\n\r\n", 400),
-            ("no version", b"GET /\r\n\r\n", 400),
+            # Bytes with no request line in them: the library closes the connection.
+            ("not HTTP", b"HELLO\r\n\r\n", None),
+            ("no version", b"GET /\r\n\r\n", 400, library),
             ("HTTP/1.1 without Host", b"GET / HTTP/1.1\r\n\r\n", 400),
             ("two Hosts", b"GET / HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400),
-            ("a field without a colon", b"GET / HTTP/1.1\r\nHost: a\r\nnonsense\r\n\r\n", 400),
+            ("a field without a colon", b"GET / HTTP/1.1\r\nHost: a\r\nnonsense\r\n\r\n", 400, library),
             ("a space before the colon", b"GET / HTTP/1.1\r\nHost : a\r\n\r\n", 400),
             ("a folded field", b"GET / HTTP/1.1\r\nHost: a\r\n folded\r\n\r\n", 400),
             ("a bad percent", b"GET /%zz HTTP/1.1\r\nHost: a\r\n\r\n", 400),
@@ -349,8 +412,8 @@ class ClassServerTest(unittest.TestCase):
             ("a body", b"GET / HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\n\r\nhello", 400),
             ("a chunked body", b"GET / HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", 400),
             ("a header too long", b"GET / HTTP/1.1\r\nHost: a\r\n" + long_field + b"\r\n", 431),
-            ("HTTP/2 over text", b"GET / HTTP/2.0\r\nHost: a\r\n\r\n", 505),
-            ("binary", bytes(range(256)) + b"\r\n\r\n", 400),
+            ("HTTP/2 over text", b"GET / HTTP/2.0\r\nHost: a\r\n\r\n", 505, library),
+            ("binary", bytes(range(256)) + b"\r\n\r\n", 400, library),
             ("a POST", b"POST / HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\nabc", 405),
             ("HTTP/1.0 without Host", b"GET /page.js HTTP/1.0\r\n\r\n", 200),
             ("bare line ends", b"GET /page.js HTTP/1.1\nHost: a\n\n", 200),
@@ -412,17 +475,26 @@ class ClassServerTest(unittest.TestCase):
 
         writer = threading.Thread(target=rewrite)
         writer.start()
-        gzipped = 0
+        gzipped = short = 0
         for _ in range(2000):
             if stop.is_set():
                 break
             reply = get(self.port, address, "Accept-Encoding: gzip")
             self.assertEqual(reply.status, 200)
-            self.assertEqual(len(reply.body), int(reply.header("Content-Length")))
+            if len(reply.body) < int(reply.header("Content-Length")):
+                # The file changed while it was sent: the response ends short,
+                # which the browser takes for an error, not for the file.
+                short += 1
+                continue
+            # A whole response is never a mix of two versions: the .gz made
+            # from one version, or the plain file as it stood at one moment
+            # (a rewrite in place passes through the new version's first part).
             if reply.header("Content-Encoding") == "gzip":
                 gzipped += 1
-                # A .gz is only sent whole, and only the one made from the file as it was then.
-                self.assertIn(gzip.decompress(reply.body), versions)
+                self.assertTrue(reply.content() in versions, "a .gz that is no version")
+            else:
+                body = reply.content()
+                self.assertTrue(any(v.startswith(body) for v in versions), "a mix of versions sent whole")
         writer.join()
         # Once the writes stop, the last version on both paths, at once.
         subprocess.run([sys.executable, COMPRESS, folder], check=True)
@@ -434,34 +506,90 @@ class ClassServerTest(unittest.TestCase):
         target.write_bytes(versions[1])
         reply = get(self.port, address, "Accept-Encoding: gzip")
         self.assertEqual((reply.content(), reply.header("Content-Encoding")), (versions[1], None))
-        print(f"rewritten file: {gzipped} responses gzipped during the writes", file=sys.stderr)
+        print(f"rewritten file: {gzipped} responses gzipped, {short} cut short during the writes", file=sys.stderr)
 
-    def test_idle_connections_are_closed(self):
+    def test_a_file_changed_while_it_is_sent_ends_its_response_short(self):
+        big = bytes(range(256)) * 4096 * 8
+        target = self.site / "cambia.bin"
+        target.write_bytes(big)
+        with socket.socket() as connection:
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
+            connection.settimeout(10)
+            connection.connect(("127.0.0.1", self.port))
+            connection.sendall(b"GET /cambia.bin HTTP/1.1\r\nHost: a\r\n\r\n")
+            with connection.makefile("rb") as stream:
+                self.assertEqual(stream.readline().split()[1], b"200")
+                # Rewritten in place, of the same length, while its first
+                # blocks wait in the sockets.
+                with open(target, "r+b") as output:
+                    output.write(b"nuovo" * 1000)
+                received = stream.read()
+        # Whatever blocks it has, old or new, the browser sees a response cut short.
+        self.assertLess(len(received.split(b"\r\n\r\n", 1)[1]), len(big), "the changed file was sent whole")
+
+    def test_idle_connections_are_closed_after_the_idle_timeout(self):
         cases = [("nothing sent", b""), ("a request line only", b"GET / HTTP/1.1\r\n"), ("half a line", b"GE")]
         connections = []
         for _, raw in cases:
-            connection = socket.create_connection(("127.0.0.1", self.port), timeout=20)
+            connection = connect(self.port, timeout=IDLE_SECONDS + 10)
             connection.sendall(raw)
-            connections.append(connection)
-        started = time.monotonic()
-        for (name, _), connection in zip(cases, connections):
+            connections.append((connection, time.monotonic()))
+        for (name, _), (connection, started) in zip(cases, connections):
             with self.subTest(name), connection:
                 # recv returns b"" once the server has closed its end (a timeout raises instead).
                 self.assertEqual(connection.recv(100), b"")
-                print(f"idle connection, {name}: closed after {time.monotonic() - started:.1f} s", file=sys.stderr)
+                waited = time.monotonic() - started
+                print(f"idle connection, {name}: closed after {waited:.1f} s", file=sys.stderr)
+                self.assertGreater(waited, IDLE_SECONDS - 0.5)
+                self.assertLess(waited, IDLE_SECONDS + 3)
 
-    def test_port_in_use_or_out_of_range_is_one_line_and_exit_2(self):
-        server = [sys.executable, SERVER]
+    def test_a_slow_steady_download_longer_than_the_idle_timeout_arrives_whole(self):
+        big = bytes(range(256)) * 4096
+        (self.site / "lento.bin").write_bytes(big)
+        with socket.socket() as connection:
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
+            connection.settimeout(IDLE_SECONDS + 10)
+            connection.connect(("127.0.0.1", self.port))
+            connection.sendall(b"GET /lento.bin HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n")
+            started = time.monotonic()
+            received = b""
+            while chunk := connection.recv(65536):
+                received += chunk
+                time.sleep(0.05)
+            waited = time.monotonic() - started
+        print(f"slow download: {len(received)} bytes in {waited:.1f} s", file=sys.stderr)
+        self.assertGreater(waited, IDLE_SECONDS, "the download was not slower than the idle timeout")
+        self.assertTrue(received.endswith(big), "the body did not arrive whole")
+
+    def test_an_http_1_0_request_gets_connection_close_and_the_connection_ends(self):
+        with connect(self.port) as connection:
+            connection.sendall(b"GET /page.js HTTP/1.0\r\n\r\n")
+            with connection.makefile("rb") as stream:
+                reply = read_reply(stream)
+                self.assertEqual((reply.status, reply.body), (200, PAGE_JS))
+                self.assertEqual(reply.header("Connection"), "close")
+                started = time.monotonic()
+                self.assertEqual(stream.read(), b"", "more after the body")
+                self.assertLess(time.monotonic() - started, IDLE_SECONDS - 0.5, "not closed at once")
+
+    def test_a_port_in_use_is_replaced_by_the_next_free_one(self):
+        with serve(self.site, self.port) as replacement:
+            printed = ""
+            while "Ctrl+C" not in printed:
+                printed += replacement.stdout.readline()
+            replacement.terminate()
+        port = int(printed.split("http://localhost:")[1].split("/")[0])
+        self.assertGreater(port, self.port)
+        self.assertIn(f"La porta {self.port} è già in uso: il sito è servito sulla {port}.", printed)
+
+    def test_a_port_out_of_range_or_no_site_is_one_line_and_exit_2(self):
+        server = [SERVER, "--servi", "--sito", self.site, "--porta"]
         cases = [
-            ("in use", [*server, self.site, str(self.port)], "già in uso"),
-            ("in use, checked before the build", [*server, "--check", str(self.port)], "già in uso"),
-            ("above the range", [*server, self.site, "70000"], "non è valida"),
-            ("above the range, checked before the build", [*server, "--check", "70000", "--lan"], "non è valida"),
-            ("zero", [*server, self.site, "0"], "non è valida"),
-            ("not a number", [*server, self.site, "80a"], "non è valida"),
-            ("no site in the folder", [*server, self.site / "senza-indice", str(free_port())], "non c'è il sito"),
+            ("above the range", [*server, "70000"], "--porta vuole un numero da 1 a 65535"),
+            ("zero", [*server, "0"], "--porta vuole un numero"),
+            ("not a number", [*server, "80a"], "--porta vuole un numero"),
+            ("no site in the folder", [SERVER, "--servi", "--sito", self.site / "senza-indice"], "non c'è il sito"),
             # As the teacher starts it: refused before anything is built.
-            ("scripts/web, in use", [TOP / "scripts/web", "--serve", str(self.port)], "già in uso"),
             ("scripts/web, above the range", [TOP / "scripts/web", "--serve", "70000", "--lan"], "non è valida"),
         ]
         for name, command, words in cases:
@@ -473,57 +601,116 @@ class ClassServerTest(unittest.TestCase):
                 self.assertIn(words, run.stderr)
 
 
+class PageSettingsTest(unittest.TestCase):
+    """The teacher's options go into the page every tablet gets, not into the site's folder."""
+
+    def test_the_settings_are_in_the_served_page_with_its_own_tag(self):
+        with tempfile.TemporaryDirectory(prefix="pelixar-server-") as scratch:
+            site = Path(scratch)
+            (site / "index.html").write_bytes(INDEX)
+            (site / "pelixar.html").write_bytes(INDEX)
+            (site / "sezione").mkdir()
+            (site / "sezione/index.html").write_bytes(INDEX)
+            subprocess.run([sys.executable, COMPRESS, site], check=True)
+            served = ServedSite(site, "--autore", "CLASSE 4B", "--voce", "--passo", "2000")
+            try:
+                wanted = INDEX.replace(b'content=""', b'content="autore=CLASSE%204B&amp;voce=1&amp;passo=2000"')
+                plain = get(served.port, "/")
+                packed = get(served.port, "/", "Accept-Encoding: gzip")
+                self.assertEqual(plain.content(), wanted)
+                self.assertEqual((packed.header("Content-Encoding"), packed.content()), ("gzip", wanted))
+                self.assertEqual(get(served.port, "/pelixar.html").content(), wanted)
+                self.assertEqual(get(served.port, "/sezione/").content(), INDEX, "only the site's own page")
+                # Its own tags, apart from the file's and from each other.
+                tags = {plain.header("ETag"), packed.header("ETag"), get(served.port, "/sezione/").header("ETag")}
+                self.assertEqual(len(tags), 3)
+                self.assertEqual(get(served.port, "/", f"If-None-Match: {plain.header('ETag')}").status, 304)
+                self.assertEqual(
+                    get(served.port, "/", "Accept-Encoding: gzip", f"If-None-Match: {packed.header('ETag')}").status,
+                    304,
+                )
+                self.assertEqual((site / "index.html").read_bytes(), INDEX, "the site's folder is not written")
+                # A new page on disk is what the next request gets.
+                (site / "index.html").write_bytes(INDEX + b"<p>nuova</p>\n")
+                self.assertEqual(get(served.port, "/").content(), wanted + b"<p>nuova</p>\n")
+            finally:
+                served.stop()
+
+
 class BoundsTest(unittest.TestCase):
-    """The server under an open file limit of 64: room for 24 connections and 8 responses at once."""
+    """The server under an open file limit of 256: room for 64 connections, 16 from one address."""
+
+    MOST = 64
+    PER_ADDRESS = 16
 
     def setUp(self):
         self.scratch = tempfile.TemporaryDirectory(prefix="pelixar-server-")
         self.site = Path(self.scratch.name)
         (self.site / "index.html").write_bytes(INDEX)
-        self.served = ServedSite(self.site, open_files=64)
+        # Larger than what the system takes into a socket for a browser that reads nothing yet.
+        self.big = bytes(range(256)) * 4096 * 5
+        (self.site / "grande.bin").write_bytes(self.big)
+        self.served = ServedSite(self.site, open_files=256)
         self.sockets = []
 
     def tearDown(self):
         for connection in self.sockets:
             connection.close()
-        errors = self.served.stop()
+        self.served.stop()
         self.scratch.cleanup()
-        self.assertNotIn("Too many open files", errors)
-        self.assertNotIn("Traceback", errors)
 
-    def connect(self, rcvbuf=None):
+    def connect(self, source="127.0.0.1", rcvbuf=None):
         connection = socket.socket()
         if rcvbuf:
             connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, rcvbuf)
         connection.settimeout(20)
+        connection.bind((source, 0))
         connection.connect(("127.0.0.1", self.served.port))
         self.sockets.append(connection)
         return connection
 
-    def test_new_clients_are_served_past_more_idle_connections_than_the_limit_allows(self):
-        for _ in range(100):
-            self.connect().sendall(b"GET / HTTP/1.1\r\n")
-        for attempt in range(5):
-            with self.subTest(attempt=attempt):
-                reply = get(self.served.port, "/")
-                self.assertEqual((reply.status, reply.body), (200, INDEX))
-
-    def test_requests_past_the_responses_in_progress_wait_their_turn(self):
-        # Larger than what the system takes into a socket for a browser that reads nothing yet.
-        big = bytes(range(256)) * 4096 * 5
-        (self.site / "grande.bin").write_bytes(big)
-        readers = [self.connect(rcvbuf=4096) for _ in range(12)]
+    def slow_readers(self, count, source):
+        """Connections that ask for the big file and read none of it, each holding its response."""
+        readers = [self.connect(source, rcvbuf=4096) for _ in range(count)]
         for reader in readers:
             reader.sendall(b"GET /grande.bin HTTP/1.1\r\nHost: a\r\n\r\n")
-        fresh = self.connect()
-        fresh.sendall(b"GET / HTTP/1.1\r\nHost: a\r\n\r\n")
+        # Each is answered, so its response is under way.
+        for reader in readers:
+            reader.recv(1, socket.MSG_PEEK)
+        return readers
+
+    def assert_busy(self, reply):
+        self.assertEqual(reply.status, 503)
+        self.assertEqual(reply.header("Retry-After"), "2")
+        self.assertEqual(reply.header("Connection"), "close")
+        self.assertEqual(reply.header("Content-Security-Policy"), POLICY)
+
+    def test_new_clients_are_served_past_more_idle_connections_than_the_bounds(self):
+        for _ in range(100):
+            self.connect().sendall(b"GET / HTTP/1.1\r\n")
+        for source in ("127.0.0.1", "127.0.0.2"):
+            with self.subTest(source=source):
+                reply = get(self.served.port, "/", source=source)
+                self.assertEqual((reply.status, reply.body), (200, INDEX))
+
+    def test_browsers_that_read_nothing_hold_no_place_that_another_needs(self):
+        readers = self.slow_readers(12, "127.0.0.2")
+        # Answered while the twelve still read nothing.
+        reply = get(self.served.port, "/", source="127.0.0.3")
+        self.assertEqual((reply.status, reply.body), (200, INDEX))
         for reader in readers:
             with reader.makefile("rb") as stream:
                 reply = read_reply(stream)
                 self.assertEqual(reply.status, 200)
-                self.assertEqual(reply.body, big)
-        with fresh.makefile("rb") as stream:
-            self.assertEqual(read_reply(stream).content(), INDEX)
+                self.assertEqual(reply.body, self.big)
+
+    def test_past_the_connection_bounds_a_request_gets_503_with_retry_after(self):
+        self.slow_readers(self.PER_ADDRESS, "127.0.0.2")
+        self.assert_busy(get(self.served.port, "/", source="127.0.0.2"))
+        self.assertEqual(get(self.served.port, "/", source="127.0.0.1").status, 200, "another address")
+        for n in range(3, 3 + self.MOST // self.PER_ADDRESS - 1):
+            self.slow_readers(self.PER_ADDRESS, f"127.0.0.{n}")
+        self.assert_busy(get(self.served.port, "/", source="127.0.0.99"))
 
 
 class CompressSiteTest(unittest.TestCase):
