@@ -1,13 +1,19 @@
 // The class server's rules that need no connection: which network cards'
 // addresses the tablets are shown, which file a request's target names, and
 // the QR code drawn in a terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "server/http_rules.hpp"
 #include "server/network_addresses.hpp"
+#include "server/open_beneath.hpp"
 #include "server/qr_code.hpp"
 
 namespace pelixar {
@@ -28,6 +34,49 @@ TEST(ClassServerAddresses, OnlyTheRealNetworkCardsAreListed)
     for (const Case& c : cases) {
         EXPECT_EQ(is_virtual_interface(c.name), c.virtual_one) << c.name;
     }
+}
+
+// Both ways of opening, openat2's and the part-by-part one that stands in
+// where the kernel refuses openat2, reach the same files and no others.
+TEST(ClassServerFiles, NoPartOfAPathMayBeALinkEitherWay)
+{
+    namespace fs = std::filesystem;
+    const fs::path scratch = fs::temp_directory_path() / ("pelixar-beneath-" + std::to_string(::getpid()));
+    fs::remove_all(scratch);
+    fs::create_directories(scratch / "sito/sezione");
+    fs::create_directories(scratch / "sito-vecchio");
+    std::ofstream(scratch / "sito/page.js") << "page";
+    std::ofstream(scratch / "sito/sezione/index.html") << "index";
+    std::ofstream(scratch / "sito-vecchio/vecchio.js") << "segreto";
+    fs::create_symlink("page.js", scratch / "sito/dentro.js");
+    fs::create_symlink("sezione", scratch / "sito/collegata");
+    fs::create_symlink("../sito-vecchio", scratch / "sito/archivio");
+    struct Case {
+        std::vector<std::string> names;
+        bool opens;
+    };
+    const Case cases[] = {
+        {{"page.js"}, true},
+        {{"sezione", "index.html"}, true},
+        {{"sezione"}, true},
+        {{}, true},
+        {{"dentro.js"}, false},
+        {{"collegata", "index.html"}, false},
+        {{"archivio", "vecchio.js"}, false},
+        {{"..", "sito-vecchio", "vecchio.js"}, false},
+        {{"sezione", "..", "page.js"}, false},
+        {{"nessuno.js"}, false},
+    };
+    const Descriptor site(::open((scratch / "sito").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(site);
+    for (const Case& c : cases) {
+        const std::string path = c.names.empty() ? "(the site)" : c.names.front() + "/...";
+        const Descriptor whole(open_beneath(site.get(), c.names));
+        const Descriptor parts(open_beneath_part_by_part(site.get(), c.names));
+        EXPECT_EQ(static_cast<bool>(whole), c.opens) << path;
+        EXPECT_EQ(static_cast<bool>(parts), c.opens) << path;
+    }
+    fs::remove_all(scratch);
 }
 
 TEST(ClassServerTargets, EachTargetNamesItsFileOrIsRefused)
