@@ -84,9 +84,11 @@ node_packages=(nodejs)
 if ! command -v npm >/dev/null; then
     node_packages+=(npm)
 fi
-# The browser test drives Chromium from Node.js.
+# The browser test drives Chromium from Node.js; the screen reader's test has
+# Orca read Chromium, on a bus of their own (dbus) with the accessibility bus
+# (at-spi2-core), speaking Italian (locales).
 # shellcheck disable=SC2034 # read by the scripts that source this file
-browser_test_packages=(chromium "${node_packages[@]}")
+browser_test_packages=(chromium "${node_packages[@]}" orca at-spi2-core dbus locales)
 
 build_jobs() {
     nproc 2>/dev/null || echo 2

@@ -45,6 +45,9 @@ STEPS = [
 ]
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*)?$")
+# Marks that make an utterance differ from the one before for the screen
+# reader, which leaves out a repeated one; no voice says them.
+UNSEEN = re.compile("[\u200b\u200c\u200d\u2060\ufeff]")
 STEP_TIMEOUT_S = 8
 SETTLE_S = 1.0
 
@@ -68,7 +71,7 @@ def heard_lines(debug_file, first):
         match = SPOKEN.search(line)
         if not match or match.group(1).endswith(" "):
             continue  # not speech, or the echo of a key typed
-        heard.append(match.group(1))
+        heard.append(UNSEEN.sub("", match.group(1)))
     start = next((i for i, line in enumerate(heard) if line == first), len(heard))
     return heard[start:]
 
@@ -238,8 +241,28 @@ def run(headless, site, work, show):
             meant = expected[index] if index < len(expected) else "(nothing)"
             print(f"  {'  ' if said == meant else '! '}{meant!r} -> {said!r}")
         return 1
+    missing = [what for what, found in pupil_hears(heard) if not found]
+    for what in missing:
+        print(f"Orca did not say {what}")
+    if missing:
+        return 1
     print(f"orca: all {len(expected)} utterances of the first exercise heard, in order")
     return 0
+
+
+def pupil_hears(heard):
+    """What a pupil who cannot see must hear on the way, each with whether
+    Orca said it."""
+    cuts = heard[3:9]
+    asked = [index for index, line in enumerate(heard) if "la figura 1" in line]
+    after_right = heard[asked[-1] + 1:] if asked else []
+    return [
+        ("\"premi invio\" after each of the six cuts", len(cuts) == 6 and all(c == "premi invio" for c in cuts)),
+        ("where piece 1 is, with its question", any("la figura 1" in line and "il pezzo 1" in line for line in heard)),
+        ("that the wrong answer was wrong", any("guarda meglio" in line for line in heard)),
+        ("\"giusto\" and the points after the right answer",
+         any("giusto" in line and "punti" in line for line in after_right)),
+    ]
 
 
 def main():
