@@ -22,7 +22,6 @@ response is wrong or the normal client is never served.
 
 import gzip
 import http.client
-import os
 import random
 import resource
 import shutil

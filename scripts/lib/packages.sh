@@ -59,12 +59,15 @@ build_packages=(build-essential cmake pkg-config libsdl2-dev libx11-dev zlib1g-d
 # them), the checks of the desktop entry, the AppStream metadata, the manual
 # pages and the Debian package (lintian), the static analysis, the
 # worksheets' pages read back (poppler-utils), the faults injected into the
-# driver's writes (strace), Python for the class server's tests, and zbarimg
-# (zbar-tools), which reads the QR codes of its window back.
+# driver's writes (strace), Python for the class server's tests, zbarimg
+# (zbar-tools), which reads the QR codes of its window back, and the screen
+# reader that reads the page in Chromium, with its accessibility bus and a
+# session bus of its own (orca, at-spi2-core, dbus) and the Italian locale's
+# sources (locales).
 # shellcheck disable=SC2034 # read by the scripts that source this file
 test_packages=(googletest libgtest-dev xvfb xauth xdotool imagemagick x11-apps x11-xserver-utils
     desktop-file-utils appstream lintian man-db groff-base dpkg-dev file clang-format clang-tidy
-    poppler-utils strace xfonts-base x11-utils python3 zbar-tools)
+    poppler-utils strace xfonts-base x11-utils python3 zbar-tools orca at-spi2-core dbus locales)
 # What the browser build needs (besides a native compiler and zlib, for the
 # icons it draws with the headless driver, binaryen, whose optimiser shrinks
 # the WebAssembly once more, and python3 and zopfli, which write the one-file
@@ -84,11 +87,9 @@ node_packages=(nodejs)
 if ! command -v npm >/dev/null; then
     node_packages+=(npm)
 fi
-# The browser test drives Chromium from Node.js; the screen reader's test has
-# Orca read Chromium, on a bus of their own (dbus) with the accessibility bus
-# (at-spi2-core), speaking Italian (locales).
+# The browser test drives Chromium from Node.js.
 # shellcheck disable=SC2034 # read by the scripts that source this file
-browser_test_packages=(chromium "${node_packages[@]}" orca at-spi2-core dbus locales)
+browser_test_packages=(chromium "${node_packages[@]}")
 
 build_jobs() {
     nproc 2>/dev/null || echo 2

@@ -10,7 +10,7 @@ of the keys typed by their form (an echo ends in a blank inside its quotes).
 
 The run goes through the first exercise as a pupil who cannot see would: the
 title, the menu, no demo, the six cuts, a wrong answer, the correction and the
-right answer. At each step it waits until Orca has said what the headless
+right answer with its points. At each step it waits until Orca has said what the headless
 driver says the voice says for the same keys (pelixar-headless --voce), and it
 fails when Orca leaves one out or says one that the voice does not.
 
@@ -40,14 +40,12 @@ STEPS = [
     "n\n",         # no demo: the cuts begin
     "\n", "\n", "\n", "\n", "\n", "\n",  # the six cuts
     "Triangolo\n",  # wrong: a capital T only
-    "\n",          # the correction
-    "triangolo\n",  # right
+    "\n",          # past the report of the wrong answer
+    "\n",          # past the correction
+    "triangolo\n",  # right: its points
 ]
 
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(\{.*)?$")
-# Marks that make an utterance differ from the one before for the screen
-# reader, which leaves out a repeated one; no voice says them.
-UNSEEN = re.compile("[\u200b\u200c\u200d\u2060\ufeff]")
 STEP_TIMEOUT_S = 8
 SETTLE_S = 1.0
 
@@ -71,7 +69,9 @@ def heard_lines(debug_file, first):
         match = SPOKEN.search(line)
         if not match or match.group(1).endswith(" "):
             continue  # not speech, or the echo of a key typed
-        heard.append(UNSEEN.sub("", match.group(1)))
+        # The zero-width space that keeps a live region's addition from
+        # equalling the one before is not heard.
+        heard.append(match.group(1).replace("\u200b", "").replace("\\u200b", ""))
     start = next((i for i, line in enumerate(heard) if line == first), len(heard))
     return heard[start:]
 
@@ -252,7 +252,8 @@ def run(headless, site, work, show):
 
 def pupil_hears(heard):
     """What a pupil who cannot see must hear on the way, each with whether
-    Orca said it."""
+    Orca said it: the same utterances as the voice's would not do, were the
+    voice itself to leave them out."""
     cuts = heard[3:9]
     asked = [index for index, line in enumerate(heard) if "la figura 1" in line]
     after_right = heard[asked[-1] + 1:] if asked else []

@@ -4,4 +4,4 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/../.." && pwd)
 "$top/scripts/web" >/dev/null
-exec python3 "$top/tests/web/orca_run.py" "$1" "$top/build-web" --print </dev/null
+exec python3 "$top/tests/web/orca_run.py" "$1" "$top/build-web"
