@@ -241,8 +241,29 @@ def run(headless, site, work, show):
             meant = expected[index] if index < len(expected) else "(nothing)"
             print(f"  {'  ' if said == meant else '! '}{meant!r} -> {said!r}")
         return 1
+    missing = [what for what, found in pupil_hears(heard) if not found]
+    for what in missing:
+        print(f"Orca did not say {what}")
+    if missing:
+        return 1
     print(f"orca: all {len(expected)} utterances of the first exercise heard, in order")
     return 0
+
+
+def pupil_hears(heard):
+    """What a pupil who cannot see must hear on the way, each with whether
+    Orca said it: the same utterances as the voice's would not do, were the
+    voice itself to leave them out."""
+    cuts = heard[3:9]
+    asked = [index for index, line in enumerate(heard) if "la figura 1" in line]
+    after_right = heard[asked[-1] + 1:] if asked else []
+    return [
+        ("\"premi invio\" after each of the six cuts", len(cuts) == 6 and all(c == "premi invio" for c in cuts)),
+        ("where piece 1 is, with its question", any("la figura 1" in line and "il pezzo 1" in line for line in heard)),
+        ("that the wrong answer was wrong", any("guarda meglio" in line for line in heard)),
+        ("\"giusto\" and the points after the right answer",
+         any("giusto" in line and "punti" in line for line in after_right)),
+    ]
 
 
 def main():
