@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "server/page_settings.hpp"
 
@@ -203,7 +205,12 @@ std::optional<std::time_t> parse_http_date(std::string_view text)
     std::string words(trimmed(text));
     for (std::size_t i = 0; i < month_names.size(); ++i) {
         if (const auto at = words.find(month_names[i]); at != std::string::npos) {
-            words.replace(at, 3, std::to_string(i + 1));
+            // Rebuilt rather than replaced in place, which GCC 12 takes for
+            // an overlapping copy.
+            std::string numbered(words, 0, at);
+            numbered += std::to_string(i + 1);
+            numbered.append(words, at + 3);
+            words = std::move(numbered);
             break;
         }
     }
@@ -292,7 +299,10 @@ std::optional<ParsedTarget> parse_target(std::string_view target)
             return std::nullopt;
         }
         const std::string_view after = rest.substr(authority_end);
-        origin_form = after.starts_with('/') ? std::string(after) : "/" + std::string(after);
+        origin_form = after;
+        if (!origin_form.starts_with('/')) {
+            origin_form.insert(origin_form.begin(), '/');
+        }
     }
     ParsedTarget parsed;
     std::string_view path = origin_form;

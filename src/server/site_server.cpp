@@ -541,10 +541,11 @@ struct SiteServer::State {
         }
 
         const std::string& name = names.back();
-        std::string etag = "\"" +
-                           hex(static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000ULL +
-                               static_cast<std::uint64_t>(status.st_mtim.tv_nsec)) +
-                           "-" + hex(static_cast<std::uint64_t>(status.st_size));
+        std::string etag = "\"";
+        etag += hex(static_cast<std::uint64_t>(status.st_mtim.tv_sec) * 1000000000ULL +
+                    static_cast<std::uint64_t>(status.st_mtim.tv_nsec));
+        etag += '-';
+        etag += hex(static_cast<std::uint64_t>(status.st_size));
         const bool gzip = accepts_gzip(field_values(connection, "Accept-Encoding"));
         const bool at_root = names.size() == 1;
         const std::string_view policy =
