@@ -207,6 +207,45 @@ int write_page(const Options& options)
     return 0;
 }
 
+// The tutor in its window, with its voice, until the program ends. Throws
+// ProgramEnd at the end and WindowError when no window opens.
+void run_tutor(const Options& options)
+{
+    FrameReports* reports = nullptr;
+    pelixar::SdlWindow window(options.start, [&reports] {
+        if (reports != nullptr) {
+            reports->frame_shown();
+        }
+    });
+    FrameReports frame_reports(window);
+    reports = &frame_reports;
+    // Made after the window, so that it is silenced before SDL shuts down.
+    pelixar::SdlVoice voice(options.voice_speed);
+    window.use_voice(voice);
+    window.read_back_with(pelixar::read_back_utterance);
+    if (options.scanning) {
+        window.scan(options.scan_step_ms);
+    }
+    if (options.voice) {
+        voice.switch_on();
+    }
+    pelixar::ReadAloudKeyboard reader(frame_reports, [&voice](const std::string& text) { voice.say(text); });
+    pelixar::StartAtExercise start(reader, options.exercise);
+    pelixar::Lesson lesson(start);
+    if (options.author_line) {
+        lesson.author_line = *options.author_line;
+    }
+    try {
+        pelixar::run_program(lesson);
+    } catch (const pelixar::ProgramEnd& end) {
+        // "-" ends with the end said; a closed window goes at once.
+        if (end.by == pelixar::EndedBy::program) {
+            voice.say_to_the_end(std::string(pelixar::end_utterance));
+        }
+        throw;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -231,40 +270,7 @@ int main(int argc, char** argv)
         return pelixar::serve_for_the_class(pelixar::serve_request_of(options), "/proc/self/exe");
     }
     try {
-        FrameReports* reports = nullptr;
-        pelixar::SdlWindow window(options.start, [&reports] {
-            if (reports != nullptr) {
-                reports->frame_shown();
-            }
-        });
-        FrameReports frame_reports(window);
-        reports = &frame_reports;
-        // Made after the window, so that it is silenced before SDL shuts down.
-        pelixar::SdlVoice voice(options.voice_speed);
-        window.use_voice(voice);
-        window.read_back_with(pelixar::read_back_utterance);
-        if (options.scanning) {
-            window.scan(options.scan_step_ms);
-        }
-        if (options.voice) {
-            voice.switch_on();
-        }
-        pelixar::ReadAloudKeyboard reader(frame_reports,
-                                          [&voice](const std::string& text) { voice.say(text); });
-        pelixar::StartAtExercise start(reader, options.exercise);
-        pelixar::Lesson lesson(start);
-        if (options.author_line) {
-            lesson.author_line = *options.author_line;
-        }
-        try {
-            pelixar::run_program(lesson);
-        } catch (const pelixar::ProgramEnd& end) {
-            // "-" ends with the end said; a closed window goes at once.
-            if (end.by == pelixar::EndedBy::program) {
-                voice.say_to_the_end(std::string(pelixar::end_utterance));
-            }
-            throw;
-        }
+        run_tutor(options);
     } catch (const pelixar::ProgramEnd&) {
         return 0;
     } catch (const pelixar::WindowError& error) {

@@ -278,39 +278,42 @@ std::string_view content_type(std::string_view name)
     return "application/octet-stream";
 }
 
-std::optional<ParsedTarget> parse_target(std::string_view target)
+namespace {
+
+// The target in origin form, /path?query#fragment: as it came, or from the
+// absolute form, http://host:port/path?query, as a proxy sends it. Nothing for
+// a target with a blank or a control character, or of another scheme.
+std::optional<std::string> origin_form_of(std::string_view target)
 {
     if (target.empty() || std::any_of(target.begin(), target.end(), [](char c) {
             return static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E;
         })) {
         return std::nullopt;
     }
-    std::string origin_form(target);
-    if (target.front() != '/') {
-        // The absolute form, http://host:port/path?query, as a proxy sends it.
-        const std::size_t scheme_end = target.find("://");
-        if (scheme_end == std::string_view::npos) {
-            return std::nullopt;
-        }
-        const std::string scheme = lower(target.substr(0, scheme_end));
-        const std::string_view rest = target.substr(scheme_end + 3);
-        const std::size_t authority_end = std::min(rest.find_first_of("/?#"), rest.size());
-        if ((scheme != "http" && scheme != "https") || authority_end == 0) {
-            return std::nullopt;
-        }
-        const std::string_view after = rest.substr(authority_end);
-        origin_form = after;
-        if (!origin_form.starts_with('/')) {
-            origin_form.insert(origin_form.begin(), '/');
-        }
+    if (target.front() == '/') {
+        return std::string(target);
     }
-    ParsedTarget parsed;
-    std::string_view path = origin_form;
-    path = path.substr(0, path.find('#'));
-    if (const std::size_t question = path.find('?'); question != std::string_view::npos) {
-        parsed.target.query = std::string(path.substr(question + 1));
-        path = path.substr(0, question);
+    const std::size_t scheme_end = target.find("://");
+    if (scheme_end == std::string_view::npos) {
+        return std::nullopt;
     }
+    const std::string scheme = lower(target.substr(0, scheme_end));
+    const std::string_view rest = target.substr(scheme_end + 3);
+    const std::size_t authority_end = std::min(rest.find_first_of("/?#"), rest.size());
+    if ((scheme != "http" && scheme != "https") || authority_end == 0) {
+        return std::nullopt;
+    }
+    std::string origin_form(rest.substr(authority_end));
+    if (!origin_form.starts_with('/')) {
+        origin_form.insert(origin_form.begin(), '/');
+    }
+    return origin_form;
+}
+
+// The path with each %XX decoded; nothing where a % is not followed by two
+// hexadecimal digits.
+std::optional<std::string> percent_decoded(std::string_view path)
+{
     std::string decoded;
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (path[i] != '%') {
@@ -323,22 +326,51 @@ std::optional<ParsedTarget> parse_target(std::string_view target)
         decoded += static_cast<char>(hex_value(path[i + 1]) * 16 + hex_value(path[i + 2]));
         i += 2;
     }
-    parsed.target.path = decoded;
-    if (!printable_utf8(decoded)) {
-        parsed.unservable = true;
-        return parsed;
-    }
-    // The names after the first slash; a final slash names a folder.
+    return decoded;
+}
+
+// The names of a decoded path after its first slash, an empty last one where
+// the path ends in a slash.
+std::vector<std::string> path_names(std::string_view decoded)
+{
     std::vector<std::string> names;
-    std::string_view rest = std::string_view(decoded).substr(1);
+    std::string_view rest = decoded.substr(1);
     while (true) {
         const std::size_t slash = rest.find('/');
         names.emplace_back(rest.substr(0, slash));
         if (slash == std::string_view::npos) {
-            break;
+            return names;
         }
         rest.remove_prefix(slash + 1);
     }
+}
+
+}  // namespace
+
+std::optional<ParsedTarget> parse_target(std::string_view target)
+{
+    const std::optional<std::string> origin_form = origin_form_of(target);
+    if (!origin_form) {
+        return std::nullopt;
+    }
+    ParsedTarget parsed;
+    std::string_view path = *origin_form;
+    path = path.substr(0, path.find('#'));
+    if (const std::size_t question = path.find('?'); question != std::string_view::npos) {
+        parsed.target.query = std::string(path.substr(question + 1));
+        path = path.substr(0, question);
+    }
+    const std::optional<std::string> decoded = percent_decoded(path);
+    if (!decoded) {
+        return std::nullopt;
+    }
+    parsed.target.path = *decoded;
+    if (!printable_utf8(*decoded)) {
+        parsed.unservable = true;
+        return parsed;
+    }
+    // A final slash names a folder.
+    std::vector<std::string> names = path_names(*decoded);
     parsed.target.folder = names.back().empty();
     if (parsed.target.folder) {
         names.pop_back();

@@ -555,39 +555,65 @@ struct SiteServer::State {
         // The page with the teacher's settings, made here.
         if (at_root && (name == site_page || name == single_file_page) && !settings.page_query.empty()) {
             if (const MadePage* page = page_with_settings_for(file.get(), status, name)) {
-                etag += "-" + hex(fnv1a(settings.page_query));
-                const bool compressed = gzip && !page->compressed.empty();
-                if (compressed) {
-                    etag += "-gzip";
-                }
-                etag += "\"";
-                MHD_Response* response = nullptr;
-                if (!not_modified_for(connection, etag, modified)) {
-                    const std::string& body = compressed ? page->compressed : page->plain;
-                    response = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()),
-                                                               MHD_RESPMEM_MUST_COPY);
-                }
-                return send(connection, response, name, etag, modified, policy, compressed, closing);
+                return made_page_response(connection, *page, {name, etag, modified, policy, closing}, gzip);
             }
         }
+        return stored_file_response(connection, root.get(), names, std::move(file), status,
+                                    {name, etag, modified, policy, closing}, gzip);
+    }
 
+    // What every response of a file names: the file, its ETag as far as it is
+    // made (its closing quote still to come), its time, its policy, and whether
+    // the connection closes after it.
+    struct Sending {
+        const std::string& name;
+        std::string etag;
+        time_t modified;
+        std::string_view policy;
+        bool closing;
+    };
+
+    MHD_Result made_page_response(MHD_Connection* connection, const MadePage& page, Sending sending,
+                                  bool gzip)
+    {
+        sending.etag += "-" + hex(fnv1a(settings.page_query));
+        const bool compressed = gzip && !page.compressed.empty();
+        if (compressed) {
+            sending.etag += "-gzip";
+        }
+        sending.etag += "\"";
+        MHD_Response* response = nullptr;
+        if (!not_modified_for(connection, sending.etag, sending.modified)) {
+            const std::string& body = compressed ? page.compressed : page.plain;
+            response = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()),
+                                                       MHD_RESPMEM_MUST_COPY);
+        }
+        return send(connection, response, sending.name, sending.etag, sending.modified, sending.policy,
+                    compressed, sending.closing);
+    }
+
+    // The file as stored, or its FILE.gz where the client takes gzip and the
+    // build wrote it from this very file.
+    static MHD_Result stored_file_response(MHD_Connection* connection, int root,
+                                           const std::vector<std::string>& names, Descriptor file,
+                                           struct stat status, Sending sending, bool gzip)
+    {
         bool compressed = false;
         if (gzip) {
             std::vector<std::string> gz_names = names;
             gz_names.back() += ".gz";
-            Descriptor gz(open_beneath(root.get(), gz_names));
+            Descriptor gz(open_beneath(root, gz_names));
             struct stat gz_status {};
             if (gz && ::fstat(gz.get(), &gz_status) == 0 && made_from(gz.get(), gz_status, status)) {
-                // Written by the build from this very file.
                 file = std::move(gz);
                 status = gz_status;
                 compressed = true;
-                etag += "-gzip";
+                sending.etag += "-gzip";
             }
         }
-        etag += "\"";
+        sending.etag += "\"";
         MHD_Response* response = nullptr;
-        if (!not_modified_for(connection, etag, modified)) {
+        if (!not_modified_for(connection, sending.etag, sending.modified)) {
             auto body = std::make_unique<FileBody>();
             body->fd = std::move(file);
             body->status = status;
@@ -598,7 +624,8 @@ struct SiteServer::State {
                 (void)body.release();
             }
         }
-        return send(connection, response, name, etag, modified, policy, compressed, closing);
+        return send(connection, response, sending.name, sending.etag, sending.modified, sending.policy,
+                    compressed, sending.closing);
     }
 
     static bool not_modified_for(MHD_Connection* connection, const std::string& etag, time_t modified)
