@@ -19,7 +19,7 @@ import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { chromium } from "../tests/web/node_modules/playwright-core/index.mjs";
-import { serve } from "../tests/web/support.mjs";
+import { serve, watchBuilds } from "../tests/web/support.mjs";
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "..");
 const site = path.join(root, "build-web");
@@ -50,17 +50,7 @@ async function rebuild(authorLine) {
 async function load(browser, url) {
     const context = await browser.newContext({ viewport: { width: 1000, height: 600 } });
     const page = await context.newPage();
-    const versions = new Set();
-    const refused = [];
-    page.on("response", (response) => {
-        const found = /\/v\/([0-9a-f]{16})\//.exec(response.url());
-        if (found) {
-            versions.add(found[1]);
-        }
-        if (response.status() >= 400) {
-            refused.push(`${response.status()} ${response.url()}`);
-        }
-    });
+    const { versions, refused } = watchBuilds(page);
     let failure = null;
     try {
         await page.goto(url);

@@ -20,6 +20,7 @@ import {
     typeKeys,
     viewport,
     waitUntilIdle,
+    watchBuilds,
     watchConsole,
 } from "./support.mjs";
 
@@ -246,17 +247,7 @@ test("pages loaded while the site is published again and again each start, with 
             const context = await harness.browser.newContext({ viewport, deviceScaleFactor: 1 });
             const page = await context.newPage();
             const { errors } = watchConsole(page);
-            const versions = new Set();
-            const refused = [];
-            page.on("response", (response) => {
-                const found = /\/v\/([0-9a-f]{16})\//.exec(response.url());
-                if (found) {
-                    versions.add(found[1]);
-                }
-                if (response.status() >= 400) {
-                    refused.push(`${response.status()} ${response.url()}`);
-                }
-            });
+            const { versions, refused } = watchBuilds(page);
             await page.goto(url);
             await waitUntilIdle(page);
             assert.equal(versions.size, 1, `load ${load}: files of ${[...versions].join(" and ")}`);

@@ -224,6 +224,22 @@ export function watchConsole(page) {
     return seen;
 }
 
+// The builds whose files a page loads (the folder v/VERSION/ of each) and the
+// responses refused to it, as they come.
+export function watchBuilds(page) {
+    const seen = { versions: new Set(), refused: [] };
+    page.on("response", (response) => {
+        const found = /\/v\/([0-9a-f]{16})\//.exec(response.url());
+        if (found) {
+            seen.versions.add(found[1]);
+        }
+        if (response.status() >= 400) {
+            seen.refused.push(`${response.status()} ${response.url()}`);
+        }
+    });
+    return seen;
+}
+
 // The program has read every key typed so far and waits for the next.
 export async function waitUntilIdle(page) {
     await page.waitForFunction(
