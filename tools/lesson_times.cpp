@@ -44,24 +44,14 @@ int count_samples(short* /*samples*/, int count, espeak_EVENT* /*events*/)
     return 0;
 }
 
-bool start_voice()
+// Nothing when the voice started, else espeak-ng's message why not.
+std::optional<std::string> start_voice()
 {
-    espeak_ng_InitializePath(nullptr);
-    espeak_ng_ERROR_CONTEXT context = nullptr;
-    espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    if (status == ENS_OK) {
-        status = espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr);
+    auto why_not = start_italian_synthesis(speaking_rate);
+    if (!why_not) {
+        espeak_SetSynthCallback(count_samples);
     }
-    if (status == ENS_OK) {
-        status = espeak_ng_SetVoiceByName("it");
-    }
-    espeak_ng_ClearErrorContext(&context);
-    if (status != ENS_OK) {
-        return false;
-    }
-    espeak_ng_SetParameter(espeakRATE, speaking_rate, 0);
-    espeak_SetSynthCallback(count_samples);
-    return true;
+    return why_not;
 }
 
 // Seconds the voice takes to say the text.
@@ -149,8 +139,8 @@ int main(int argc, char** argv)
         std::cerr << "usage: lesson_times [SECONDS_A_KEY]\n";
         return 2;
     }
-    if (!start_voice()) {
-        std::cerr << "lesson_times: espeak-ng's Italian voice does not start\n";
+    if (const auto why_not = start_voice()) {
+        std::cerr << "lesson_times: espeak-ng's Italian voice does not start: " << *why_not << "\n";
         return 1;
     }
     const AnswerWalk walk = walk_answers();

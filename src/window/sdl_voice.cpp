@@ -89,6 +89,23 @@ void quiet_alsa(const char* /*file*/, int /*line*/, const char* /*function*/, in
 // cannot.
 bool start_synthesiser(int words_a_minute)
 {
+    if (const auto why_not = start_italian_synthesis(words_a_minute)) {
+        report_silence("la sintesi vocale italiana non si avvia", *why_not, "");
+        return false;
+    }
+    return true;
+}
+
+bool report_voice_start()
+{
+    const char* setting = std::getenv("PELIXAR_REPORT_VOICE_START");
+    return setting != nullptr && std::string_view(setting) == "1";
+}
+
+}  // namespace
+
+std::optional<std::string> start_italian_synthesis(int words_a_minute)
+{
     espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
     espeak_ng_STATUS status = espeak_ng_Initialize(&context);
@@ -100,20 +117,11 @@ bool start_synthesiser(int words_a_minute)
     }
     espeak_ng_ClearErrorContext(&context);
     if (status != ENS_OK) {
-        report_silence("la sintesi vocale italiana non si avvia", espeak_message(status), "");
-        return false;
+        return espeak_message(status);
     }
     espeak_ng_SetParameter(espeakRATE, words_a_minute, 0);
-    return true;
+    return std::nullopt;
 }
-
-bool report_voice_start()
-{
-    const char* setting = std::getenv("PELIXAR_REPORT_VOICE_START");
-    return setting != nullptr && std::string_view(setting) == "1";
-}
-
-}  // namespace
 
 // The thread that plays. The synthesiser is started before it, on the
 // caller's thread; after that the thread alone calls espeak-ng and opens and

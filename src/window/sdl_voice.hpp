@@ -44,6 +44,13 @@ namespace pelixar {
 // for young readers.
 inline constexpr int speaking_rate = 150;
 
+// Starts espeak-ng's Italian voice at words_a_minute, synthesising on the
+// caller's thread (espeak_ng_Synchronize waits for it); nothing when it
+// started, else espeak-ng's own message why not. The window's voice starts
+// its synthesiser with it, and so does a tool that measures how long the
+// voice speaks.
+std::optional<std::string> start_italian_synthesis(int words_a_minute);
+
 class SdlVoice {
 public:
     // speed within speed_range.
