@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "screen/cp437.hpp"
 #include "screen/numbers.hpp"
 #include "support/board_pieces.hpp"
 #include "support/screen_checks.hpp"
@@ -41,17 +42,6 @@ constexpr std::array<std::string_view, 12> figure_names_by_row = {
     "QUADRATO", "TRIANGOLO", "TRIANGOLO", "TRIANGOLO", "ROMBOIDE", "TRIANGOLO",
     "QUADRATO", "TRIANGOLO", "TRIANGOLO", "TRAPEZIO",  "TRAPEZIO", "TRAPEZIO",
 };
-
-std::string lower(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return out;
-}
 
 std::string measure_of(const std::string& kind)
 {
@@ -136,7 +126,7 @@ std::optional<PromptView> exercise_question(const Lesson& lesson)
         const auto index = static_cast<std::size_t>(state.label_row) - 6;
         if (index < figure_names_by_row.size()) {
             const std::string name(figure_names_by_row[index]);
-            return question({name, lower(name)});
+            return question({name, ascii_small(name)});
         }
     }
     return std::nullopt;

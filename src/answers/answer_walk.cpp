@@ -125,10 +125,7 @@ const std::string& row_at(const Moment& moment, int row)
 bool is_enter_wait(const Moment& moment)
 {
     for (int row = std::max(1, moment.cursor.row - 1); row <= moment.cursor.row; ++row) {
-        std::string text = row_at(moment, row);
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        if (text.find("invio") != std::string::npos) {
+        if (ascii_small(row_at(moment, row)).find("invio") != std::string::npos) {
             return true;
         }
     }
@@ -207,18 +204,6 @@ std::string numeric_answer(float value)
     return trimmed(number_text(value));
 }
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string upper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
-    return text;
-}
-
 // The answers worth trying at a question: what the state holds, and the other
 // case of each. Code page 437 bytes; blanks and duplicates left out.
 std::vector<std::string> candidates(const LessonState& before, const LessonState& after_wrong)
@@ -237,7 +222,7 @@ std::vector<std::string> candidates(const LessonState& before, const LessonState
     }
     std::vector<std::string> answers;
     for (const std::string& answer : found) {
-        for (const std::string& form : {answer, lower(answer), upper(answer)}) {
+        for (const std::string& form : {answer, ascii_small(answer), ascii_capitals(answer)}) {
             if (!trimmed(form).empty() && std::find(answers.begin(), answers.end(), form) == answers.end()) {
                 answers.push_back(form);
             }
@@ -295,10 +280,10 @@ bool is_number(std::string_view text)
 std::optional<std::string> full_name_of(const std::string& answer)
 {
     for (const std::string_view name : figure_names) {
-        const std::string capital = upper(answer);
+        const std::string capital = ascii_capitals(answer);
         if (capital.size() < name.size() && name.starts_with(capital)) {
-            const bool small = answer == lower(answer);
-            return small ? lower(std::string(name)) : std::string(name);
+            const bool small = answer == ascii_small(answer);
+            return small ? ascii_small(name) : std::string(name);
         }
     }
     return std::nullopt;
@@ -334,7 +319,7 @@ std::vector<ProbeLine> probe_lines(const std::string& answer)
     const bool is_word = answer.size() > 1 && std::all_of(answer.begin(), answer.end(),
                                                           [](unsigned char c) { return std::isalpha(c); });
     if (is_word) {
-        std::string capitalised = lower(answer);
+        std::string capitalised = ascii_small(answer);
         capitalised.front() =
             static_cast<char>(std::toupper(static_cast<unsigned char>(capitalised.front())));
         lines.push_back({Probe::capitalised, capitalised});

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "lesson/rows.hpp"
+#include "screen/cp437.hpp"
 #include "screen/numbers.hpp"
 
 namespace pelixar {
@@ -89,36 +90,18 @@ void acknowledge_right_answer(Lesson& lesson)
     }
 }
 
-namespace {
-
-// The text with its letters A to Z all capital, or all small.
-std::string in_case(std::string_view text, bool capitals)
-{
-    std::string converted(text);
-    for (char& c : converted) {
-        if (capitals && c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        } else if (!capitals && c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return converted;
-}
-
-}  // namespace
-
 void tell_right_answer_forms(Lesson& lesson, std::initializer_list<std::string_view> taken)
 {
     const std::string& shown = lesson.state.expected_text;
-    const std::string capitals = in_case(shown, true);
-    const std::string small = in_case(shown, false);
+    const std::string capitals = ascii_capitals(shown);
+    const std::string small = ascii_small(shown);
     const auto counts = [&](const std::string& form) {
         return std::find(taken.begin(), taken.end(), form) != taken.end();
     };
     TakenForms answer_case = TakenForms::as_shown;
     if (counts(capitals) && counts(small)) {
-        answer_case = in_case(lesson.state.answer, false) == small ? TakenForms::either_case_typed_otherwise
-                                                                   : TakenForms::either_case;
+        answer_case = ascii_small(lesson.state.answer) == small ? TakenForms::either_case_typed_otherwise
+                                                                : TakenForms::either_case;
     }
     lesson.keyboard.right_answer_taken(answer_case);
 }

@@ -201,4 +201,26 @@ std::string utf8_to_cp437(std::string_view utf8, std::uint8_t replacement)
     return bytes;
 }
 
+std::string ascii_capitals(std::string_view text)
+{
+    std::string converted(text);
+    for (char& c : converted) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return converted;
+}
+
+std::string ascii_small(std::string_view text)
+{
+    std::string converted(text);
+    for (char& c : converted) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return converted;
+}
+
 }  // namespace pelixar

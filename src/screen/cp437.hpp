@@ -47,4 +47,9 @@ struct DecodedChar {
 };
 DecodedChar decode_utf8(std::string_view text);
 
+// The text with its letters A to Z all capital, or all small; every other
+// byte, the accented letters of code page 437 among them, stays as it is.
+std::string ascii_capitals(std::string_view text);
+std::string ascii_small(std::string_view text);
+
 }  // namespace pelixar

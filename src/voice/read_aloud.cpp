@@ -7,6 +7,7 @@
 
 #include "lesson/prompts.hpp"
 #include "lesson/rows.hpp"
+#include "screen/cp437.hpp"
 #include "screen/surface.hpp"
 #include "voice/pronunciation.hpp"
 
@@ -113,10 +114,7 @@ void take_right_text(std::string& text, std::vector<std::string>& said, TakenFor
         if (taken == TakenForms::as_shown) {
             said.push_back(spoken_exactly(expected));
         } else {
-            std::transform(expected.begin(), expected.end(), expected.begin(), [](char c) {
-                return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-            });
-            said.push_back(spoken_exactly(expected));
+            said.push_back(spoken_exactly(ascii_small(expected)));
             if (taken == TakenForms::either_case_typed_otherwise) {
                 said.emplace_back("tutto maiuscolo o tutto minuscolo");
             }
