@@ -144,6 +144,14 @@ bool accepts_gzip(std::span<const std::string> accept_encoding)
     return gzip > 0 && gzip >= identity;
 }
 
+bool has_token(std::span<const std::string> fields, std::string_view token)
+{
+    const std::string wanted = lower(token);
+    bool found = false;
+    for_each_item(fields, [&](std::string_view item) { found = found || lower(item) == wanted; });
+    return found;
+}
+
 bool tag_matches(std::string_view if_none_match, std::string_view etag)
 {
     bool found = false;

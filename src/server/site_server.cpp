@@ -252,28 +252,6 @@ std::vector<std::string> field_values(MHD_Connection* connection, std::string_vi
     return std::move(wanted.values);
 }
 
-bool has_token(const std::vector<std::string>& fields, std::string_view token)
-{
-    for (const std::string& field : fields) {
-        std::size_t start = 0;
-        while (start <= field.size()) {
-            const std::size_t comma = std::min(field.find(',', start), field.size());
-            std::string_view item(field.data() + start, comma - start);
-            while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) {
-                item.remove_prefix(1);
-            }
-            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
-                item.remove_suffix(1);
-            }
-            if (item.size() == token.size() && strncasecmp(item.data(), token.data(), token.size()) == 0) {
-                return true;
-            }
-            start = comma + 1;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 struct SiteServer::State {
