@@ -1,6 +1,6 @@
 // The class server's rules that need no connection: which network cards'
-// addresses the tablets are shown, which file a request's target names, and
-// the QR code drawn in a terminal.
+// addresses the tablets are shown, which file a request's target names, how
+// a field's tokens are read, and the QR code drawn in a terminal.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -122,6 +122,25 @@ TEST(ClassServerTargets, EachTargetNamesItsFileOrIsRefused)
             EXPECT_EQ(parsed->target.folder, c.folder) << c.target;
             EXPECT_EQ(parsed->target.query, c.query) << c.target;
         }
+    }
+}
+
+TEST(ClassServerFields, ATokenIsFoundInAnyFieldAndAnyCase)
+{
+    struct Case {
+        std::vector<std::string> fields;
+        bool close;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{"close"}, true},
+        {{"Keep-Alive, CLOSE"}, true},
+        {{"keep-alive", " close\t"}, true},
+        {{"closed, keep-alive"}, false},
+        {{"upgrade,,"}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(has_token(c.fields, "close"), c.close) << ::testing::PrintToString(c.fields);
     }
 }
 

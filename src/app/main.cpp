@@ -154,19 +154,17 @@ constexpr std::string_view purpose =
 
 // The pictures the window shows, and the keys it hands over, as the reports
 // asked for in the environment see them.
-class FrameReports : public pelixar::Keyboard {
+class FrameReports : public pelixar::PassingKeyboard {
 public:
     explicit FrameReports(pelixar::Keyboard& keys)
-        : keys_(keys), first_frame_(is_set("PELIXAR_REPORT_FIRST_FRAME")),
+        : PassingKeyboard(keys), first_frame_(is_set("PELIXAR_REPORT_FIRST_FRAME")),
           answer_frames_(is_set("PELIXAR_REPORT_ANSWER_FRAMES"))
     {
     }
 
-    void offer(const pelixar::LineOffer& line) override { keys_.offer(line); }
-
     pelixar::Key next_key(const pelixar::Surface& screen) override
     {
-        const pelixar::Key key = keys_.next_key(screen);
+        const pelixar::Key key = PassingKeyboard::next_key(screen);
         if (answer_frames_ && key.kind == pelixar::Key::Kind::enter) {
             enter_at_ = std::chrono::steady_clock::now();
         }
@@ -188,7 +186,6 @@ public:
     }
 
 private:
-    pelixar::Keyboard& keys_;
     bool first_frame_;
     bool answer_frames_;
     std::optional<std::chrono::steady_clock::time_point> enter_at_;

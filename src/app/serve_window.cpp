@@ -20,11 +20,9 @@ namespace pelixar {
 
 namespace {
 
-// The tutor's colours: its blue background, cyan, magenta and white.
-constexpr Rgb blue = {0x00, 0x00, 0xAA};
-constexpr Rgb cyan = {0x55, 0xFF, 0xFF};
-constexpr Rgb magenta = {0xFF, 0x55, 0xFF};
-constexpr Rgb white = {0xFF, 0xFF, 0xFF};
+// The tutor's colours (palette.hpp): its blue background, cyan, magenta
+// and white.
+constexpr Rgb blue = standard_colours[1];
 constexpr int glyph_size = 8;
 constexpr int qr_quiet_zone = 4;
 

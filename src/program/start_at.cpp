@@ -23,15 +23,16 @@ std::optional<int> exercise_named(std::string_view text)
 }
 
 StartAtExercise::StartAtExercise(Keyboard& keys, std::optional<int> exercise)
-    : keys_(keys), opening_(exercise ? opening_keys.at(static_cast<std::size_t>(*exercise - first_exercise))
-                                     : std::string_view())
+    : PassingKeyboard(keys),
+      opening_(exercise ? opening_keys.at(static_cast<std::size_t>(*exercise - first_exercise))
+                        : std::string_view())
 {
 }
 
 Key StartAtExercise::next_key(const Surface& screen)
 {
     if (opening_.empty()) {
-        return keys_.next_key(screen);
+        return PassingKeyboard::next_key(screen);
     }
     const char key = opening_.front();
     opening_.remove_prefix(1);

@@ -27,17 +27,12 @@ std::optional<int> exercise_named(std::string_view text);
 // nothing until then: so a frontend beneath shows no frame and the voice says
 // nothing of the title and the menu. With no exercise it only passes the keys
 // on.
-class StartAtExercise : public Keyboard {
+class StartAtExercise : public PassingKeyboard {
 public:
     StartAtExercise(Keyboard& keys, std::optional<int> exercise);
     Key next_key(const Surface& screen) override;
-    void announce(std::string_view cp437_words) override { keys_.announce(cp437_words); }
-    void acknowledge(std::string_view cp437_words) override { keys_.acknowledge(cp437_words); }
-    void right_answer_taken(TakenForms taken) override { keys_.right_answer_taken(taken); }
-    void offer(const LineOffer& line) override { keys_.offer(line); }
 
 private:
-    Keyboard& keys_;
     std::string_view opening_;  // the keys still to hand over, '\n' for Enter
 };
 

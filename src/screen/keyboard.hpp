@@ -82,6 +82,24 @@ public:
     virtual void offer(const LineOffer& /*line*/) {}
 };
 
+// A keyboard that wraps another and adds something of its own: it hands the
+// keyboard it wraps every key wait and everything the lesson tells, so that a
+// wrapper overrides only what it adds, and a call that reaches it from the
+// lesson still reaches the keyboard beneath. The wrapped keyboard must outlive
+// it.
+class PassingKeyboard : public Keyboard {
+public:
+    explicit PassingKeyboard(Keyboard& keys) : keys_(keys) {}
+    Key next_key(const Surface& screen) override { return keys_.next_key(screen); }
+    void announce(std::string_view cp437_words) override { keys_.announce(cp437_words); }
+    void acknowledge(std::string_view cp437_words) override { keys_.acknowledge(cp437_words); }
+    void right_answer_taken(TakenForms taken) override { keys_.right_answer_taken(taken); }
+    void offer(const LineOffer& line) override { keys_.offer(line); }
+
+private:
+    Keyboard& keys_;
+};
+
 // Thrown by end_program and by a frontend whose window is closed; unwinds to
 // main, which exits 0. A closed window is gone at once: nothing more is said
 // or shown for it.

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "screen/cp437.hpp"
 #include "server/page_settings.hpp"
 
 namespace pelixar {
@@ -94,49 +95,17 @@ int hex_value(char c)
 }
 
 // Whether the bytes are UTF-8 whose every character is printable: no C0 or
-// C1 control, no DEL, no surrogate, nothing past U+10FFFF.
+// C1 control, no DEL (decode_utf8 already refuses overlong forms, surrogates
+// and anything past U+10FFFF).
 bool printable_utf8(std::string_view text)
 {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            if (byte < 0x20 || byte == 0x7F) {
-                return false;
-            }
-            ++i;
-            continue;
-        }
-        int length = 0;
-        char32_t code = 0;
-        if ((byte & 0xE0) == 0xC0) {
-            length = 2;
-            code = byte & 0x1F;
-        } else if ((byte & 0xF0) == 0xE0) {
-            length = 3;
-            code = byte & 0x0F;
-        } else if ((byte & 0xF8) == 0xF0) {
-            length = 4;
-            code = byte & 0x07;
-        } else {
+    while (!text.empty()) {
+        const DecodedChar decoded = decode_utf8(text);
+        if (decoded.malformed() || decoded.code_point < 0x20 ||
+            (decoded.code_point >= 0x7F && decoded.code_point < 0xA0)) {
             return false;
         }
-        if (i + static_cast<std::size_t>(length) > text.size()) {
-            return false;
-        }
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3F);
-        }
-        constexpr std::array<char32_t, 5> smallest = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < smallest[static_cast<std::size_t>(length)] || code > 0x10FFFF ||
-            (code >= 0xD800 && code <= 0xDFFF) || (code >= 0x80 && code < 0xA0)) {
-            return false;
-        }
-        i += static_cast<std::size_t>(length);
+        text.remove_prefix(decoded.length);
     }
     return true;
 }
@@ -173,6 +142,14 @@ bool accepts_gzip(std::span<const std::string> accept_encoding)
     // where a q-value says so.
     const double identity = of({"identity", "*"});
     return gzip > 0 && gzip >= identity;
+}
+
+bool has_token(std::span<const std::string> fields, std::string_view token)
+{
+    const std::string wanted = lower(token);
+    bool found = false;
+    for_each_item(fields, [&](std::string_view item) { found = found || lower(item) == wanted; });
+    return found;
 }
 
 bool tag_matches(std::string_view if_none_match, std::string_view etag)

@@ -20,6 +20,10 @@ namespace pelixar {
 // number from 0 to 1 leaves its coding out.
 bool accepts_gzip(std::span<const std::string> accept_encoding);
 
+// Whether the fields (all of them, in order), each a list of comma-separated
+// tokens as Connection is, name the token, in any case.
+bool has_token(std::span<const std::string> fields, std::string_view token);
+
 // Whether an If-None-Match field names the tag: "*", or the tag itself with or
 // without W/ (the comparison is weak).
 bool tag_matches(std::string_view if_none_match, std::string_view etag);

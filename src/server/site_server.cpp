@@ -108,7 +108,7 @@ struct FileBody {
 
 bool same_file_state(const struct stat& a, const struct stat& b)
 {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+    return a.st_dev == b.st_dev && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
            a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
            a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && a.st_ino == b.st_ino;
 }
@@ -252,28 +252,6 @@ std::vector<std::string> field_values(MHD_Connection* connection, std::string_vi
     return std::move(wanted.values);
 }
 
-bool has_token(const std::vector<std::string>& fields, std::string_view token)
-{
-    for (const std::string& field : fields) {
-        std::size_t start = 0;
-        while (start <= field.size()) {
-            const std::size_t comma = std::min(field.find(',', start), field.size());
-            std::string_view item(field.data() + start, comma - start);
-            while (!item.empty() && (item.front() == ' ' || item.front() == '\t')) {
-                item.remove_prefix(1);
-            }
-            while (!item.empty() && (item.back() == ' ' || item.back() == '\t')) {
-                item.remove_suffix(1);
-            }
-            if (item.size() == token.size() && strncasecmp(item.data(), token.data(), token.size()) == 0) {
-                return true;
-            }
-            start = comma + 1;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 struct SiteServer::State {
@@ -292,11 +270,7 @@ struct SiteServer::State {
 
     // The last page with settings made, for the next browser that asks.
     struct MadePage {
-        dev_t device = 0;
-        ino_t inode = 0;
-        timespec modified{};
-        timespec changed{};
-        off_t size = 0;
+        struct stat status {};  // the original's, as it was read
         std::string name;
         std::string plain;
         std::string compressed;
@@ -472,7 +446,7 @@ struct SiteServer::State {
                              const char* version)
     {
         if (peer != nullptr && peer->refused) {
-            return error(connection, 503, true, {{"Retry-After", std::to_string(retry_after_seconds)}});
+            return busy(connection);
         }
         const MHD_ConnectionInfo* header_size =
             MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
@@ -689,11 +663,7 @@ struct SiteServer::State {
     const MadePage* page_with_settings_for(int fd, const struct stat& status, const std::string& name)
     {
         for (const MadePage& page : made_pages) {
-            if (page.name == name && page.device == status.st_dev && page.inode == status.st_ino &&
-                page.size == status.st_size && page.modified.tv_sec == status.st_mtim.tv_sec &&
-                page.modified.tv_nsec == status.st_mtim.tv_nsec &&
-                page.changed.tv_sec == status.st_ctim.tv_sec &&
-                page.changed.tv_nsec == status.st_ctim.tv_nsec) {
+            if (page.name == name && same_file_state(page.status, status)) {
                 return &page;
             }
         }
@@ -711,11 +681,7 @@ struct SiteServer::State {
         }
         MadePage page;
         page.name = name;
-        page.device = status.st_dev;
-        page.inode = status.st_ino;
-        page.size = status.st_size;
-        page.modified = status.st_mtim;
-        page.changed = status.st_ctim;
+        page.status = status;
         page.compressed = gzipped(*with_settings).value_or(std::string());
         page.plain = std::move(*with_settings);
         // One made page for each name is kept: the newest.

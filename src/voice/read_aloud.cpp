@@ -172,7 +172,7 @@ void join(std::string& said, const std::string& spoken)
 void ReadAloudKeyboard::announce(std::string_view cp437_words)
 {
     announced_ = cp437_words;
-    keys_.announce(cp437_words);
+    PassingKeyboard::announce(cp437_words);
 }
 
 void ReadAloudKeyboard::acknowledge(std::string_view cp437_words)
@@ -181,6 +181,7 @@ void ReadAloudKeyboard::acknowledge(std::string_view cp437_words)
         acknowledged_ += ", ";
     }
     acknowledged_ += cp437_words;
+    PassingKeyboard::acknowledge(cp437_words);
 }
 
 std::string utterance(const Surface& screen, std::uint32_t mark, TakenForms taken)
@@ -212,7 +213,7 @@ Key ReadAloudKeyboard::next_key(const Surface& screen)
             speak_(said);
         }
     }
-    const Key key = keys_.next_key(screen);
+    const Key key = PassingKeyboard::next_key(screen);
     if (key.kind == Key::Kind::enter) {
         line_ended_at_ = screen.text_writes();
         line_starts_ = true;

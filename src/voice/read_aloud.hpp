@@ -64,23 +64,27 @@ std::string read_back_utterance(std::string_view typed_cp437);
 // A keyboard that reads the screen aloud: before the first key of each line
 // it hands the utterance, when there is one, to `speak`; then it asks the
 // keyboard it wraps for the key.
-class ReadAloudKeyboard : public Keyboard {
+class ReadAloudKeyboard : public PassingKeyboard {
 public:
     using Speaker = std::function<void(const std::string& utterance)>;
 
-    ReadAloudKeyboard(Keyboard& keys, Speaker speak) : keys_(keys), speak_(std::move(speak)) {}
+    ReadAloudKeyboard(Keyboard& keys, Speaker speak) : PassingKeyboard(keys), speak_(std::move(speak)) {}
     Key next_key(const Surface& screen) override;
     // Kept for the next line's utterance, said after the screen's text, and
     // handed on to the keyboard it wraps.
     void announce(std::string_view cp437_words) override;
-    // Kept for the next line's utterance, said before the screen's text.
+    // Kept for the next line's utterance, said before the screen's text, and
+    // handed on to the keyboard it wraps.
     void acknowledge(std::string_view cp437_words) override;
-    // Kept for every right-answer panel's text until the lesson tells again.
-    void right_answer_taken(TakenForms taken) override { taken_ = taken; }
-    void offer(const LineOffer& line) override { keys_.offer(line); }
+    // Kept for every right-answer panel's text until the lesson tells again,
+    // and handed on to the keyboard it wraps.
+    void right_answer_taken(TakenForms taken) override
+    {
+        taken_ = taken;
+        PassingKeyboard::right_answer_taken(taken);
+    }
 
 private:
-    Keyboard& keys_;
     Speaker speak_;
     std::uint32_t line_ended_at_ = 0;
     bool line_starts_ = true;

@@ -17,7 +17,7 @@ ScreenReaderKeyboard* current = nullptr;
 
 }  // namespace
 
-ScreenReaderKeyboard::ScreenReaderKeyboard(Keyboard& keys) : keys_(keys)
+ScreenReaderKeyboard::ScreenReaderKeyboard(Keyboard& keys) : PassingKeyboard(keys)
 {
     current = this;
 }
@@ -34,7 +34,7 @@ ScreenReaderKeyboard::~ScreenReaderKeyboard()
 Key ScreenReaderKeyboard::next_key(const Surface& screen)
 {
     screen_ = &screen;
-    const Key key = keys_.next_key(screen);
+    const Key key = PassingKeyboard::next_key(screen);
     typed_.apply(key);
     if (key.kind == Key::Kind::enter) {
         place_.clear();

@@ -13,7 +13,7 @@
 
 namespace pelixar {
 
-class ScreenReaderKeyboard : public Keyboard {
+class ScreenReaderKeyboard : public PassingKeyboard {
 public:
     // keys must outlive this keyboard; while it lives, the page's questions
     // are answered from it.
@@ -25,16 +25,18 @@ public:
     Key next_key(const Surface& screen) override;
     // Where the question points on the picture, kept until the line it goes
     // with ends, so that the page's copy of the screen says it below the rows.
-    void announce(std::string_view cp437_words) override { place_ = cp437_words; }
+    void announce(std::string_view cp437_words) override
+    {
+        place_ = cp437_words;
+        PassingKeyboard::announce(cp437_words);
+    }
     [[nodiscard]] const std::string& place() const { return place_; }
-    void offer(const LineOffer& line) override { keys_.offer(line); }
 
     [[nodiscard]] const TypedLine& typed() const { return typed_; }
     // The surface of the key wait going on, or null.
     [[nodiscard]] const Surface* screen() const { return screen_; }
 
 private:
-    Keyboard& keys_;
     TypedLine typed_;
     const Surface* screen_ = nullptr;
     std::string place_;

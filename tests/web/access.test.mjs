@@ -8,17 +8,11 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { browserForFile, headlessUtterances, typeKeys, waitUntilIdle } from "./support.mjs";
+import { browserForFile, headlessUtterances, openIdlePage, typeKeys, waitUntilIdle } from "./support.mjs";
 
 const harness = browserForFile();
 
-async function openPage(options = { viewport: { width: 1000, height: 600 } }) {
-    const context = await harness.browser.newContext({ ...options, serviceWorkers: "block" });
-    const page = await context.newPage();
-    await page.goto(harness.siteUrl);
-    await waitUntilIdle(page);
-    return { context, page };
-}
+const openPage = (options) => openIdlePage(harness, options);
 
 async function additions(page) {
     return page.locator("#spoken p").allTextContents();

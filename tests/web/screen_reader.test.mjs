@@ -13,6 +13,7 @@ import {
     headlessText,
     headlessUtterances,
     intoAngles,
+    openIdlePage,
     pageState,
     typeKeys,
     waitUntilIdle,
@@ -22,13 +23,7 @@ const axeSource = readFileSync(createRequire(import.meta.url).resolve("axe-core/
 
 const harness = browserForFile();
 
-async function openPage(options = { viewport: { width: 1000, height: 600 } }) {
-    const context = await harness.browser.newContext({ ...options, serviceWorkers: "block" });
-    const page = await context.newPage();
-    await page.goto(harness.siteUrl);
-    await waitUntilIdle(page);
-    return { context, page };
-}
+const openPage = (options) => openIdlePage(harness, options);
 
 const liveRegion = (page) => page.locator('[role="log"][aria-live="polite"]');
 

@@ -247,6 +247,16 @@ export async function waitUntilIdle(page) {
     );
 }
 
+// The page opened in a context of its own (no service worker, so every load
+// is the build under test), at the title screen and waiting for a key.
+export async function openIdlePage(harness, options = { viewport }) {
+    const context = await harness.browser.newContext({ ...options, serviceWorkers: "block" });
+    const page = await context.newPage();
+    await page.goto(harness.siteUrl);
+    await waitUntilIdle(page);
+    return { context, page };
+}
+
 export async function typeKeys(page, keys) {
     for (const key of keys) {
         if (key === "\n") {
