@@ -106,11 +106,14 @@ struct FileBody {
     struct stat status {};
 };
 
+// Whether a file's bytes are still those it had: the same file, of the same
+// size, not written since. Its change time is no sign of that: it moves too
+// when the file is unlinked, as a site swapped in whole removes the older
+// site's files while a response may still be reading one of them.
 bool same_file_state(const struct stat& a, const struct stat& b)
 {
-    return a.st_dev == b.st_dev && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
-           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
-           a.st_ctim.tv_nsec == b.st_ctim.tv_nsec && a.st_ino == b.st_ino;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
 }
 
 ssize_t read_file_body(void* cls, std::uint64_t position, char* buffer, std::size_t most)

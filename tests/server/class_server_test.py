@@ -527,6 +527,23 @@ class ClassServerTest(unittest.TestCase):
         # Whatever blocks it has, old or new, the browser sees a response cut short.
         self.assertLess(len(received.split(b"\r\n\r\n", 1)[1]), len(big), "the changed file was sent whole")
 
+    def test_a_file_removed_while_it_is_sent_arrives_whole(self):
+        # As a site swapped in whole removes the older site's files: the bytes
+        # being sent are still those of the file, and all of them arrive.
+        big = bytes(range(256)) * 4096 * 8
+        target = self.site / "rimosso.bin"
+        target.write_bytes(big)
+        with socket.socket() as connection:
+            connection.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 8192)
+            connection.settimeout(10)
+            connection.connect(("127.0.0.1", self.port))
+            connection.sendall(b"GET /rimosso.bin HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n")
+            with connection.makefile("rb") as stream:
+                self.assertEqual(stream.readline().split()[1], b"200")
+                target.unlink()
+                received = stream.read()
+        self.assertEqual(received.split(b"\r\n\r\n", 1)[1], big)
+
     def test_idle_connections_are_closed_after_the_idle_timeout(self):
         cases = [("nothing sent", b""), ("a request line only", b"GET / HTTP/1.1\r\n"), ("half a line", b"GE")]
         connections = []
